@@ -92,7 +92,11 @@ void URummyInt::RemoveFromHand(int seat, int slot) {
     events_.RepaintHand(seat, seat == LocalSeat || state_.ShowAllCards);
 }
 
-void URummyInt::TakeCard(int seat, int source, bool send) {
+bool URummyInt::TakeCard(int seat, int source, bool send) {
+    const bool available = source == 1 ? state_.PileCount > 0 : source == 2 && state_.StockCount > 0;
+    if (state_.TurnPhase != seat || !available) {
+        return false;
+    }
     Send(GameAction{ActionKind::Take, source, 0, 0, 0, {}}, send);
     RestartMoveClock(seat);
 
@@ -126,9 +130,13 @@ void URummyInt::TakeCard(int seat, int source, bool send) {
         controls_.Button7Enabled = true;
         events_.ControlsChanged();
     }
+    return true;
 }
 
 PlayResult URummyInt::PlayCards(int seat, int action, int slot, bool send) {
+    if (seat < 1 || seat > 3 || state_.TurnPhase != seat + 10) {
+        return PlayResult::NotYourTurn;
+    }
     if (action == 2) {
         if (state_.SelCount != 1) {
             return PlayResult::NoSelection;
@@ -521,6 +529,9 @@ void URummyInt::Deal(bool continueSession, bool received) {
         events_.SendDeal();
     }
     if (waitingForDeck) {
+        // The opponents' areas show the wait for the host while the flag is up.
+        events_.RepaintHand(1, false);
+        events_.RepaintHand(2, false);
         s.AwaitingFirstDeal = false;
         SetTimer(false, 200);
         return;
@@ -581,7 +592,10 @@ void URummyInt::PlayComputerSeat(int seat, bool send) {
         return;
     }
     if (state_.TurnPhase == seat) {
-        TakeCard(seat, controller->Decide(state_, seat, 1), send);
+        const int source = controller->Decide(state_, seat, 1);
+        if (!TakeCard(seat, source, send)) {
+            TakeCard(seat, source == 1 ? 2 : 1, send);
+        }
         return;
     }
     if (state_.TurnPhase != seat + 10) {

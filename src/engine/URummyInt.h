@@ -33,7 +33,7 @@ struct TableControls {
     bool MoveClockRunning = false;    // TimerTimer at online tables
 };
 
-enum class PlayResult { Played, DoesNotFit, NoSelection };
+enum class PlayResult { Played, DoesNotFit, NoSelection, NotYourTurn };
 
 // Why a received or proposed action cannot be applied.
 enum class MoveCheck {
@@ -71,10 +71,13 @@ public:
     void SetShuffleSeed(std::uint64_t seed);
 
     // source 1 takes the top of the discard pile, 2 the top of the stock.
-    void TakeCard(int seat, int source, bool send);
+    // Answers false, changing nothing, outside the seat's draw phase or when
+    // the source is empty.
+    bool TakeCard(int seat, int source, bool send);
     // action 1 lays the selection at `slot` (a new meld of 3 or more cards, or
     // a lay-off of one); action 2 discards the one selected card. A play that
-    // would not fit into slots 1..30 is refused before anything moves.
+    // would not fit into slots 1..30 is refused before anything moves, and so
+    // is a play outside the seat's play phase.
     PlayResult PlayCards(int seat, int action, int slot, bool send);
 
     void DealRound(bool continueSession);

@@ -42,6 +42,24 @@ TEST(TakeCard, FromThePileAndFromTheStock) {
     EXPECT_EQ(t.events.Flights[0].To.Where, Spot::HandCentre);
 }
 
+TEST(TakeCard, OnlyInTheSeatsDrawPhaseAndFromAFullSource) {
+    TestTable t;
+    t.Hand(1, "5h");
+    t.Hand(2, "6h");
+    t.Hand(3, "7h");
+    t.Stock();
+    t.s.TurnPhase = 2;
+    EXPECT_FALSE(t.game.TakeCard(2, 1, false)) << "the pile is empty";
+    EXPECT_FALSE(t.game.TakeCard(1, 2, false)) << "not seat 1's turn";
+    EXPECT_EQ(t.s.PileCount, 0);
+    EXPECT_EQ(t.s.StockCount, 49);
+    EXPECT_TRUE(t.events.Log.empty());
+    t.s.TurnPhase = 12;
+    t.Select(2, "6h");
+    EXPECT_EQ(t.game.PlayCards(1, 2, 0, false), PlayResult::NotYourTurn);
+    EXPECT_EQ(t.s.SelCount, 1);
+}
+
 TEST(TakeCard, NoFlightWhenFlyingIsOff) {
     TestTable t;
     t.s.FlyCards = false;
