@@ -1,0 +1,81 @@
+// The local user's mouse on the game screen: drawing from the pile or the
+// stock, selecting hand cards, laying melds and lay-offs, discarding, the
+// cursor that shows where a click would act, right-click speaking and the
+// counter hint. Every decision is the engine's rules; this only hit-tests.
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+#include "engine/URummyInt.h"
+#include "table/balloon.h"
+#include "table/table_view.h"
+
+namespace table {
+
+struct CounterTexts {
+    QString Title = "Current game";                                // GAME word 6
+    QString General = "General number of game:";                 // UI word 84
+    QString Cycle = "Number of round in a current cycle:";        // UI word 85
+    QString Session = "Number of round in a current session:";    // UI word 86
+};
+
+class TTableInput : public QObject {
+    Q_OBJECT
+public:
+    TTableInput(TTableView& view, engine::URummyInt& game);
+    ~TTableInput() override;
+
+    bool CustomCursor = false;
+    int LangId = 0;
+    QStringList VoiceDirs;
+    CounterTexts Texts;
+    // How a card is spoken; SpeakCard from the voice library unless replaced.
+    std::function<bool(engine::CardCode)> Speak;
+
+    // Hand slot of `seat` under x of its hand image; 0 for none. Card i takes
+    // [x(i), x(i+1) - 1], the last card its full width; empty slots never.
+    int HandCardAt(int seat, int x) const;
+    // The table slot a click at `local` (pixels of the meld area) would play
+    // the selection at, or 0.
+    int TableTarget(QPoint local) const;
+    // Whether the hand cursor shows at a point of the view.
+    bool ActsAt(QPoint pos) const;
+    // Whether the form's popup menu may open at a point of the view.
+    bool PopupAllowedAt(QPoint pos) const;
+    QString CounterHint() const;
+    bool CounterHintShown() const;
+    // "Sort" is unavailable while anything is selected.
+    void SyncButton7();
+
+    // The handlers of the images, by position in the view.
+    void MouseUp(QPoint pos, Qt::MouseButton button);
+    void MouseMove(QPoint pos);
+
+signals:
+    // The user's move went through the engine (after the move's own effects).
+    void UserActed();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool PlayAllowed() const;
+    void SpeakHandCard(int seat, int x);
+    void SpeakTable(QPoint local);
+    void ShowCounterHint();
+    void CloseCounterHint();
+
+    TTableView& view_;
+    engine::URummyInt& game_;
+    QPointer<THintBalloon> balloon_;
+    QPointer<QWidget> konAnchor_;
+    bool overKon_ = false;
+};
+
+}  // namespace table
