@@ -1,0 +1,721 @@
+#include "http_service.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QRegularExpression>
+#include <QTcpSocket>
+#include <QTextStream>
+#include <QTimer>
+#include <cmath>
+#include <cstdio>
+
+#include "online/service_codec.h"
+#include "settings/service_address.h"
+
+namespace service {
+
+namespace {
+
+constexpr int MaxBody = 16 * 1024;
+constexpr int MaxValue = 512;
+constexpr qint64 ListCacheMs = 1000;
+constexpr qint64 ChatGid = 100;
+const QString Gid = QString::number(servicecodec::GameId);
+const QString Key = QString::fromLatin1(servicecodec::GameKey.data(),
+                                        static_cast<int>(servicecodec::GameKey.size()));
+
+QByteArray K(const QString& name) {
+    return (Key + name).toLatin1();
+}
+
+bool IsLatinMark(QChar c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+           QStringLiteral("!(),-.@_").contains(c);
+}
+
+bool IsCyrillic(QChar c) {
+    return (c.unicode() >= 0x0410 && c.unicode() <= 0x044F) || c.unicode() == 0x0401 ||
+           c.unicode() == 0x0451;
+}
+
+bool NameOk(const QString& s, int min, int max, bool cyrillic) {
+    if (s.size() < min || s.size() > max) {
+        return false;
+    }
+    for (QChar c : s) {
+        if (!IsLatinMark(c) && !(cyrillic && IsCyrillic(c))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Free text of a record: printable, at most `max` characters.
+bool TextOk(const QString& s, int max) {
+    if (s.size() > max) {
+        return false;
+    }
+    for (QChar c : s) {
+        if (c.unicode() < 0x20) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<qint64> Integer(const QString& s, qint64 limit) {
+    bool ok = false;
+    const qint64 v = s.trimmed().toLongLong(&ok);
+    if (!ok || v < -limit || v > limit) {
+        return std::nullopt;
+    }
+    return v;
+}
+
+// One token of a "$" record: the characters that cut records and tokens
+// cannot appear inside it.
+QString Tok(QString s) {
+    for (QChar& c : s) {
+        if (c == ' ' || c == '$' || c == '*' || c == '~' || c.unicode() < 0x20) {
+            c = '_';
+        }
+    }
+    return s;
+}
+
+// Answers that the game refuses when they contain "no" anywhere: inside
+// data the "o" becomes the Cyrillic letter that looks the same.
+QString WithoutNo(QString s) {
+    return s.replace(QStringLiteral("no"), QString("n") + QChar(0x043E));
+}
+
+QString PageField(QString s) {
+    s.replace(QString("n") + QChar(0x043E), QStringLiteral("no"));
+    for (QChar& c : s) {
+        if (c == '$' || c == '~' || c.unicode() < 0x20) {
+            c = ' ';
+        }
+    }
+    return s;
+}
+
+QString Real(double x) {
+    return QString::fromStdString(servicecodec::FormatReal(x));
+}
+
+const QByteArray Bad = "error";
+
+// The only files of the download folder that are offered.
+const QStringList DownloadNames{"QulCards06A.dll", "QulCards06B.dll", "QulCards06C.dll",
+                                "QulBackG03.dll",  "QulCalendar01.dll", "QulRadio.rad",
+                                "QulRadio02.dll",  "QulCVoice3.dll",  "QulCGraph1.dll"};
+
+}  // namespace
+
+HttpService::HttpService(const ServiceOptions& options, Storage& storage, QObject* parent)
+    : QAbstractHttpServer(parent), options_(options), storage_(storage) {
+    tablesOpen_ = [] { return false; };
+    tableBusy_ = [](int) { return false; };
+    clock_.start();
+}
+
+void HttpService::SetTableState(TablesOpen open, TableBusy busy) {
+    tablesOpen_ = std::move(open);
+    tableBusy_ = std::move(busy);
+}
+
+quint16 HttpService::Listen() {
+    return listen(QHostAddress(options_.ListenAddress), options_.Port);
+}
+
+void HttpService::Log(const QString& line) const {
+    if (options_.Quiet) {
+        return;
+    }
+    const QByteArray text =
+        (QDateTime::currentDateTime().toString(Qt::ISODateWithMs) + " " + line + "\n").toUtf8();
+    std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stderr);
+}
+
+QByteArray HttpService::Accounts(const Form& f) {
+    if (f.Has("label0")) {
+        const auto a = storage_.Authenticate(f.Text("nick"), f.Text("pw"));
+        if (!a) {
+            return "no";
+        }
+        const QStringList t{a->City, a->Country1, a->Country2, a->Sex, a->EMail, a->DateR,
+                            a->R01,  a->R02,      a->R03,      QString::number(a->R04),
+                            QString::number(a->R05), QString::number(a->R06)};
+        QStringList tokens;
+        for (const QString& s : t) {
+            tokens << Tok(s);
+        }
+        return ToAnswer(WithoutNo("$" + tokens.join(' ') + "$"));
+    }
+    if (f.Has("label1")) {
+        return ToAnswer("$" + QString::number(storage_.AccountCount()) + "#");
+    }
+    if (f.Has("labelinforead")) {
+        const auto page = storage_.ReadPage(f.Text("nick"));
+        if (!page) {
+            return "no";
+        }
+        QStringList tokens;
+        for (const QString& s : *page) {
+            tokens << PageField(s);
+        }
+        return ToAnswer(WithoutNo("$" + tokens.join('~') + "$"));
+    }
+    if (f.Has("labelinfosave")) {
+        static const char* names[] = {"namei",    "name2",    "about",   "telephone", "emailo",
+                                      "website",  "skype",    "ok",      "vk",        "telegram",
+                                      "facebook", "twitter",  "instagramm", "youtube"};
+        static const int limits[] = {20, 20, 50, 20, 50, 50, 50, 50, 50, 50, 60, 50, 50, 50};
+        QStringList texts;
+        for (int i = 0; i < 14; ++i) {
+            const QString t = PageField(f.Text(names[i]));
+            if (!TextOk(t, limits[i])) {
+                return Bad;
+            }
+            texts << t;
+        }
+        return storage_.SavePage(f.Text("nick"), texts) ? "ok" : Bad;
+    }
+    if (f.Has(K("best")) && f.Has("pw") && !f.Has(K("kon"))) {
+        const auto a = storage_.Authenticate(f.Text("nick"), f.Text("pw"));
+        if (!a) {
+            return "no";
+        }
+        const GameRecord g = storage_.ReadGame(a->Id).value_or(GameRecord{});
+        return ToAnswer(QString("$%1 %2 %3 %4 %5 %6 %7 %8$")
+                            .arg(g.Kon)
+                            .arg(g.Best)
+                            .arg(Real(g.Rating))
+                            .arg(g.Sessions)
+                            .arg(g.KonL)
+                            .arg(g.Score)
+                            .arg(g.R1)
+                            .arg(Tok(g.R2)));
+    }
+    if (f.Has(K("kon")) && f.Has("nick")) {
+        const auto a = storage_.Authenticate(f.Text("nick"), f.Text("pw"));
+        if (!a) {
+            return "no";
+        }
+        GameRecord g;
+        const auto kon = Integer(f.Text(K("kon")), 100000000);
+        const auto best = Integer(f.Text(K("best")), 100000000);
+        const auto ses = Integer(f.Text(K("ses")), 100000000);
+        const auto konl = Integer(f.Text(K("konl")), 100000000);
+        const auto score = Integer(f.Text(K("score")), 100000000);
+        const auto r1 = Integer(f.Text(K("R1")), 100000000);
+        const QString rating = f.Text(K("rating"));
+        const QString r2 = f.Text(K("R2"));
+        static const QRegularExpression realPattern("^-?[0-9]{1,12}([.,][0-9]{1,20})?$");
+        if (!kon || !best || !ses || !konl || !score || !r1 || *kon < 0 || *konl < 0 ||
+            !realPattern.match(rating).hasMatch() || !TextOk(r2, 20) || r2.isEmpty()) {
+            return Bad;
+        }
+        g.Kon = *kon;
+        g.Best = *best;
+        g.Sessions = *ses;
+        g.KonL = *konl;
+        g.Score = *score;
+        g.R1 = *r1;
+        g.Rating = servicecodec::ParseReal(rating.toStdString());
+        g.R2 = r2;
+        return storage_.SaveGame(a->Id, g) ? "ok" : Bad;
+    }
+    if (f.HasOnly({K("rating").constData()})) {
+        static const QRegularExpression realPattern("^-?[0-9]{1,12}([.,][0-9]{1,20})?$");
+        const QString rating = f.Text(K("rating"));
+        if (!realPattern.match(rating).hasMatch()) {
+            return Bad;
+        }
+        return ToAnswer("$" +
+                        QString::number(storage_.RatingPlace(
+                            servicecodec::ParseReal(rating.toStdString()))) +
+                        "#");
+    }
+    if (f.HasOnly({K("kon").constData()})) {
+        QString answer;
+        int place = 0;
+        for (const RatingEntry& e : storage_.RatingTop(10)) {
+            answer += QString("$%1 %2 %3 %4 %5 %6 %7*")
+                          .arg(++place)
+                          .arg(Tok(e.Nick), Tok(e.City), Tok(e.Country1), Tok(e.Country2),
+                               Tok(e.Sex), Real(e.Rating));
+        }
+        return ToAnswer(answer);
+    }
+    if (f.Has("email") && f.Has("pw") && f.Has("nick")) {
+        Account a;
+        a.Nick = f.Text("nick");
+        a.City = f.Text("city");
+        a.Country1 = f.Text("country1");
+        a.Country2 = f.Text("country2");
+        a.Sex = f.Text("sex");
+        a.EMail = f.Text("email");
+        a.DateR = f.Text("dater");
+        a.R01 = f.Text("R01");
+        a.R02 = f.Text("R02");
+        a.R03 = f.Text("R03");
+        const QString pw = f.Text("pw");
+        const auto r04 = Integer(f.Text("R04"), 1000000000);
+        const auto r05 = Integer(f.Text("R05"), 1000000000);
+        const auto r06 = Integer(f.Text("R06"), 1000000000);
+        static const QRegularExpression country2("^[1-6]-[0-9]{3}$");
+        const int at = a.EMail.indexOf('@');
+        if (!NameOk(a.Nick, 2, 12, false) || !NameOk(pw, 4, 12, false) ||
+            !NameOk(a.City, 2, 15, true) || !NameOk(a.Country1, 0, 20, false) ||
+            !country2.match(a.Country2).hasMatch() || a.Sex.size() != 1 ||
+            !NameOk(a.EMail, 3, 30, false) || at < 1 || at >= a.EMail.size() - 1 ||
+            !TextOk(a.DateR, 10) || !TextOk(a.R01, 20) || !TextOk(a.R02, 20) ||
+            !TextOk(a.R03, 20) || !r04 || !r05 || !r06) {
+            return Bad;
+        }
+        a.R04 = *r04;
+        a.R05 = *r05;
+        a.R06 = *r06;
+        switch (storage_.CreateAccount(a, pw)) {
+            case 0:
+                return "ok";
+            case 1:
+                return "is";
+            default:
+                return Bad;
+        }
+    }
+    return {};
+}
+
+QByteArray HttpService::WorldRecords(const Form& f) {
+    const auto listAnswer = [](const QVector<WorldRecord>& list) {
+        QString answer;
+        for (const WorldRecord& r : list) {
+            answer += QString("$%1 %2 %3 %4 %5 %6 %7 %8 %9 %10*")
+                          .arg(r.Place)
+                          .arg(r.Id)
+                          .arg(r.Score)
+                          .arg(Tok(r.Nick), Tok(r.Country), Tok(r.City), Tok(r.R07), Tok(r.R08),
+                               Tok(r.R09), Tok(r.R10));
+        }
+        return ToAnswer(answer);
+    };
+    if (f.HasOnly({"rgid"})) {
+        const auto gid = Integer(f.Text("rgid"), 1000000);
+        return gid ? ToAnswer("$" + QString::number(storage_.WorldCount(*gid)) + "#") : Bad;
+    }
+    const auto gid = Integer(f.Text("gid"), 1000000);
+    if (!gid || *gid < 0) {
+        return {};
+    }
+    if (f.HasOnly({"gid"})) {
+        const qint64 now = clock_.elapsed();
+        const auto cached = worldCache_.constFind(*gid);
+        if (cached != worldCache_.constEnd() && now - cached->At < ListCacheMs) {
+            return cached->Answer;
+        }
+        const QByteArray answer = listAnswer(storage_.WorldTop(*gid, 10));
+        worldCache_.insert(*gid, {answer, now});
+        return answer;
+    }
+    if (f.HasOnly({"gid", "nick", "city"})) {
+        return listAnswer(storage_.OwnRecords(*gid, f.Text("nick"), f.Text("city"), 10));
+    }
+    if (f.Has("score") && f.Has("nick") && f.Has("R10")) {
+        WorldRecord r;
+        r.Nick = f.Text("nick");
+        r.City = f.Text("city");
+        r.Country = f.Text("country");
+        r.R07 = f.Text("R7");
+        r.R08 = f.Text("R8");
+        r.R09 = f.Text("R9");
+        r.R10 = f.Text("R10");
+        if (r.R10.endsWith('*')) {
+            r.R10.chop(1);
+        }
+        const auto score = Integer(f.Text("score"), 10000000);
+        if (!score || r.Nick.isEmpty() || r.Nick == "#" || !TextOk(r.Nick, 20) ||
+            !TextOk(r.City, 30) || !TextOk(r.Country, 20) || !TextOk(r.R07, 4) ||
+            !TextOk(r.R08, 10) || !TextOk(r.R09, 60) || !TextOk(r.R10, 100)) {
+            return Bad;
+        }
+        r.Score = *score;
+        const auto place = storage_.AddWorldRecord(*gid, r);
+        worldCache_.remove(*gid);
+        return place ? ToAnswer("$" + QString::number(*place) + "#") : Bad;
+    }
+    return {};
+}
+
+QByteArray HttpService::Statistics(const Form& f) {
+    const auto gid = Integer(f.Text("gid"), 1000000);
+    if (!gid) {
+        return {};
+    }
+    const QByteArray done = "$ ok#";
+    const QByteArray refused = "$ er#";
+    if (f.HasOnly({"gid"})) {
+        const StatCounters c = storage_.ReadStats(*gid);
+        QString answer = QString("$%1 %2 %3 %4").arg(c.Stat1).arg(c.Stat2).arg(c.Stat3).arg(Tok(c.Stat4));
+        for (int i = 1; i <= 12; ++i) {
+            answer += " " + QString::number(c.X[i]);
+        }
+        return ToAnswer(answer + " 0 -*");
+    }
+    StatCounters d;
+    QString likeNick;
+    if (f.Has("stat1")) {
+        const auto s1 = Integer(f.Text("stat1"), 1);
+        const auto s2 = Integer(f.Text("stat2"), 1);
+        if (!s1 || !s2 || *s1 < 0 || *s2 < 0) {
+            return refused;
+        }
+        d.Stat1 = *s1;
+        d.Stat2 = *s2;
+    } else if (f.Has("stat3")) {
+        const auto s3 = Integer(f.Text("stat3"), 1);
+        likeNick = f.Text("stat4");
+        if (!s3 || *s3 < 0 || likeNick.isEmpty() || !TextOk(likeNick, 12)) {
+            return refused;
+        }
+        d.Stat3 = *s3;
+    } else if (f.Has("R1")) {
+        for (int i = 1; i <= 12; ++i) {
+            const auto r = Integer(f.Text(QByteArray("R" + QByteArray::number(i)).constData()), 100000);
+            if (!r || *r < 0) {
+                return refused;
+            }
+            d.X[i] = *r;
+        }
+    } else {
+        return {};
+    }
+    return storage_.AddStats(*gid, d, likeNick) ? done : refused;
+}
+
+QByteArray HttpService::Tournament(const Form& f) {
+    const QByteArray gidName = Gid.toLatin1();
+    if (f.Has("readtable310")) {
+        const QVector<SeatRecord> seats = storage_.ReadSeats();
+        QString answer;
+        for (int t = TableCount; t >= 1; --t) {
+            answer += QString("$%1 %2 %3 X 0 X").arg(t).arg(Tok(options_.TableHost)).arg(
+                options_.TableBasePort + t);
+            for (int s = 1; s <= SeatsPerTable; ++s) {
+                const SeatRecord& r = seats[(t - 1) * SeatsPerTable + (s - 1)];
+                answer += QString(" %1 %2 %3 %4 %5 %6 %7 %8")
+                              .arg(Tok(r.Nick))
+                              .arg(r.Score)
+                              .arg(r.Kon)
+                              .arg(r.Rating)
+                              .arg(Tok(r.Country), Tok(r.City), Tok(r.Sex), Tok(r.Ip));
+            }
+            answer += "*";
+        }
+        return ToAnswer(answer);
+    }
+    if (f.Has("serverinforead")) {
+        return ToAnswer(QString("$%1 %2$").arg(tablesOpen_() ? "Y" : "N",
+                                               Tok(options_.ServerMessage)));
+    }
+    const auto table = Integer(f.Text("num"), 1000);
+    for (int s = 1; s <= SeatsPerTable; ++s) {
+        const QByteArray n = QByteArray::number(s);
+        if (f.Has(("client3on" + n).constData())) {
+            const auto can = Integer(f.Text("can"), 10);
+            if (!table || *table < 1 || *table > TableCount || !can) {
+                return Bad;
+            }
+            if (tableBusy_(static_cast<int>(*table))) {
+                return Bad;
+            }
+            if (*can == 0 || *can == 2) {
+                return storage_.ClearSeat(static_cast<int>(*table), s) ? "ok" : Bad;
+            }
+            if (*can != 1) {
+                return Bad;
+            }
+            const QString nick = f.Text(("nick" + n).constData());
+            const auto account = storage_.FindAccount(nick);
+            if (!account) {
+                return Bad;
+            }
+            const QVector<SeatRecord> seats = storage_.ReadSeats();
+            const int base = static_cast<int>(*table - 1) * SeatsPerTable;
+            if (!seats[base + s - 1].Free()) {
+                return "is";
+            }
+            for (int k = 1; k < s; ++k) {
+                if (seats[base + k - 1].Free()) {
+                    return Bad;   // seats fill in order 1, 2, 3
+                }
+            }
+            for (const SeatRecord& r : seats) {
+                if (r.Nick.compare(account->Nick, Qt::CaseInsensitive) == 0) {
+                    return "is";   // one seat a player
+                }
+            }
+            SeatRecord r;
+            r.Nick = account->Nick;
+            if (const auto tour = storage_.ReadTour(account->Nick)) {
+                r.Score = tour->Score;
+                r.Kon = tour->Kon;
+                r.Rating = tour->Rating;
+            }
+            r.Country = Tok(account->Country1);
+            r.City = Tok(account->City);
+            r.Sex = account->Sex.isEmpty() ? "M" : account->Sex.left(1);
+            const QString ip = f.Text(("ip" + n).constData());
+            r.Ip = TextOk(ip, 45) && !ip.isEmpty() ? Tok(ip) : "X";
+            return storage_.WriteSeat(static_cast<int>(*table), s, r) ? "ok" : Bad;
+        }
+        if (f.Has(("readclient" + n).constData())) {
+            if (!table || *table < 1 || *table > TableCount) {
+                return Bad;
+            }
+            const SeatRecord r = storage_.ReadSeat(static_cast<int>(*table), s);
+            return ToAnswer(QString("$%1 %2 %3 %4 %5 %6 %7 %8$")
+                                .arg(Tok(r.Nick))
+                                .arg(r.Score)
+                                .arg(r.Kon)
+                                .arg(r.Rating)
+                                .arg(Tok(r.Country), Tok(r.City), Tok(r.Sex), Tok(r.Ip)));
+        }
+    }
+    if (f.Has(("readrating" + gidName).constData())) {
+        const QString nick = f.Text("nick");
+        if (const auto tour = storage_.ReadTour(nick)) {
+            return ToAnswer(QString("$%1 %2 %3$").arg(tour->Score).arg(tour->Kon).arg(tour->Rating));
+        }
+        return storage_.FindAccount(nick) ? QByteArray("$0 0 0$") : QByteArray("no");
+    }
+    for (char letter : {'s', 'r', 'k'}) {
+        const QByteArray l(1, letter);
+        if (f.Has(("top10" + l + gidName).constData())) {
+            QString answer;
+            int place = 0;
+            for (const TourRecord& r : storage_.TourTop(letter, 10)) {
+                const qint64 value = letter == 's' ? r.Score : letter == 'r' ? r.Rating : r.Kon;
+                answer += QString("$%1 %2 %3 %4 %5 %6*")
+                              .arg(++place)
+                              .arg(Tok(r.Nick), Tok(r.City), Tok(r.Country2), Tok(r.Sex))
+                              .arg(value);
+            }
+            return ToAnswer(answer);
+        }
+        if (f.Has(("place" + l + gidName).constData())) {
+            const char* field = letter == 's' ? "score1" : letter == 'r' ? "rating1" : "kon1";
+            const auto value = Integer(f.Text(field), 1000000000);
+            if (!value) {
+                return Bad;
+            }
+            return ToAnswer("$" + QString::number(storage_.TourPlace(letter, *value)) + "#");
+        }
+    }
+    return {};
+}
+
+QByteArray HttpService::ConfigText() const {
+    // Addresses travel enciphered, the way the game deciphers its own.
+    const QString base = options_.PublicUrl;
+    const auto enc = [](const QString& url) {
+        return QString::fromStdString(settings::EncipherAddress(url.toStdString()));
+    };
+    const QString text = "Morvane service configuration\n"
+                         "WTGamesPatt=" + enc(base + "wtg.php") + "#\n"
+                         "StatPath=" + enc(base + "stat.php") + "#\n"
+                         "AccPath=" + enc(base + "acc.php") + "#\n";
+    return text.toUtf8();
+}
+
+QByteArray HttpService::NewsPage() const {
+    QFile custom(options_.DataDir.filePath("news.html"));
+    if (custom.open(QIODevice::ReadOnly)) {
+        return custom.readAll();
+    }
+    return QString("<html><head><meta charset=\"utf-8\"><title>Morvane news</title></head>"
+                   "<body><h1>Morvane news</h1><p>The tournament tables are open.</p>"
+                   "<!-- QulNews%1 --></body></html>\n")
+        .arg(options_.NewsNumber, 5, 10, QChar('0'))
+        .toUtf8();
+}
+
+QByteArray HttpService::Playlist() const {
+    QFile list(options_.DataDir.filePath("musik/_playlist.html"));
+    return list.open(QIODevice::ReadOnly) ? list.readAll() : QByteArray();
+}
+
+QByteArray HttpService::StationList() const {
+    QFile list(options_.DownloadDir.filePath("QulRadio.rad"));
+    if (list.open(QIODevice::ReadOnly)) {
+        return list.readAll();
+    }
+    // Without a list of its own the service offers its test stream.
+    return ToAnswer("# Morvane station list\r\n"
+                    "RUS#MRVTEST#Morvane_Test_Radio#Russian Federation#" + options_.PublicUrl +
+                    "radio/stream.mp3#RLOGO_MRV\r\n");
+}
+
+void HttpService::StartRadio(QTcpSocket* socket) {
+    QFile song(options_.DataDir.filePath("radio/loop.mp3"));
+    if (!song.open(QIODevice::ReadOnly)) {
+        QHttpServerResponder::StatusCode code = QHttpServerResponder::StatusCode::NotFound;
+        socket->write("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        socket->disconnectFromHost();
+        Q_UNUSED(code);
+        return;
+    }
+    const QByteArray data = song.readAll();
+    socket->write("HTTP/1.0 200 OK\r\nContent-Type: audio/mpeg\r\nicy-name: Morvane Test Radio\r\n"
+                  "Cache-Control: no-cache\r\nConnection: close\r\n\r\n");
+    // 128 kbit/s: 16 000 bytes a second, sent every 250 ms; the song loops.
+    auto* timer = new QTimer(socket);
+    auto offset = std::make_shared<qsizetype>(0);
+    QObject::connect(timer, &QTimer::timeout, socket, [socket, data, offset] {
+        if (socket->bytesToWrite() > 64 * 1024) {
+            return;
+        }
+        QByteArray chunk;
+        while (chunk.size() < 4000) {
+            const qsizetype n = std::min<qsizetype>(4000 - chunk.size(), data.size() - *offset);
+            chunk += data.mid(*offset, n);
+            *offset = (*offset + n) % data.size();
+        }
+        socket->write(chunk);
+    });
+    timer->start(250);
+}
+
+bool HttpService::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
+    QElapsedTimer timer;
+    timer.start();
+    const QString path = request.url().path();
+    const bool post = request.method() == QHttpServerRequest::Method::Post;
+    const bool get = request.method() == QHttpServerRequest::Method::Get;
+    QByteArray body;
+    QByteArray type = "text/html; charset=windows-1251";
+    int status = 200;
+    QString note;
+
+    const auto script = [&](QByteArray (HttpService::*handler)(const Form&)) {
+        if (!post) {
+            status = 405;
+            body = "error";
+            return;
+        }
+        if (request.body().size() > MaxBody) {
+            status = 413;
+            body = "error";
+            return;
+        }
+        const auto form = Form::Parse(request.body(), MaxValue);
+        if (!form) {
+            status = 400;
+            body = "error";
+            return;
+        }
+        body = (this->*handler)(*form);
+        if (body.isNull()) {
+            status = 400;
+            body = "error";
+        }
+    };
+    const auto file = [&](const QString& filePath, const QByteArray& mime) {
+        QFile f(filePath);
+        if (!get || !f.open(QIODevice::ReadOnly)) {
+            status = 404;
+            body = "not found";
+            return;
+        }
+        body = f.readAll();
+        type = mime;
+    };
+    static const QRegularExpression fileName("^[A-Za-z0-9!(),.@_-]{1,64}$");
+
+    if (path == "/acc.php") {
+        script(&HttpService::Accounts);
+    } else if (path == "/wtg.php") {
+        script(&HttpService::WorldRecords);
+    } else if (path == "/stat.php") {
+        script(&HttpService::Statistics);
+    } else if (path == "/tour.php") {
+        script(&HttpService::Tournament);
+    } else if (path == "/config.txt" && get) {
+        body = ConfigText();
+        type = "text/plain; charset=utf-8";
+    } else if (path == "/news.html" && get) {
+        body = NewsPage();
+        type = "text/html; charset=utf-8";
+    } else if (path == "/get_ip.php" && get) {
+        QHostAddress address = request.remoteAddress();
+        bool v4 = false;
+        const quint32 ip4 = address.toIPv4Address(&v4);
+        body = (v4 ? QHostAddress(ip4).toString() : address.toString()).toUtf8();
+        type = "text/plain; charset=utf-8";
+    } else if (path == "/health" && get) {
+        body = "ok\n";
+        type = "text/plain";
+    } else if (path.startsWith("/photos/") && path.endsWith(".jpg")) {
+        const QString name = path.mid(8);
+        if (fileName.match(name).hasMatch() && !name.startsWith('.')) {
+            file(options_.DataDir.filePath("photos/" + name), "image/jpeg");
+        } else {
+            status = 404;
+            body = "not found";
+        }
+    } else if (path.startsWith("/downloads/progr/cards/")) {
+        const QString name = path.mid(23);
+        if (name == "QulRadio.rad" && get &&
+            !QFileInfo::exists(options_.DownloadDir.filePath(name))) {
+            body = StationList();
+            type = "text/plain; charset=windows-1251";
+        } else if (DownloadNames.contains(name)) {
+            file(options_.DownloadDir.filePath(name), "application/octet-stream");
+        } else {
+            status = 404;
+            body = "not found";
+        }
+    } else if (path == "/musik/_playlist.html" && get) {
+        body = Playlist();
+        type = "text/html; charset=utf-8";
+        if (body.isEmpty()) {
+            status = 404;
+        }
+    } else if (path.startsWith("/musik/")) {
+        const QString name = path.mid(7);
+        if (fileName.match(name).hasMatch() && !name.startsWith('.')) {
+            file(options_.DataDir.filePath("musik/" + name), "audio/mpeg");
+        } else {
+            status = 404;
+            body = "not found";
+        }
+    } else if (path == "/radio/stream.mp3" && get) {
+        Log(QString("%1 GET %2 stream").arg(request.remoteAddress().toString(), path));
+        StartRadio(socket);
+        return true;
+    } else {
+        status = 404;
+        body = "not found";
+    }
+
+    auto responder = makeResponder(request, socket);
+    responder.write(body, type, static_cast<QHttpServerResponder::StatusCode>(status));
+    Log(QString("%1 %2 %3 %4 %5 bytes %6 ms")
+            .arg(request.remoteAddress().toString(), post ? "POST" : get ? "GET" : "OTHER", path)
+            .arg(status)
+            .arg(body.size())
+            .arg(static_cast<double>(timer.nsecsElapsed()) / 1e6, 0, 'f', 2));
+    return true;
+}
+
+void HttpService::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) {
+    makeResponder(request, socket).write("not found", "text/plain",
+                                         QHttpServerResponder::StatusCode::NotFound);
+}
+
+}  // namespace service

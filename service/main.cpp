@@ -1,0 +1,224 @@
+// morvane-service: the game service on one machine. HTTP on one port, the
+// tournament tables on the ten ports after the table base, and an FTP server
+// for photo uploads beside it.
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSocketNotifier>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <csignal>
+#include <cstdio>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "http_service.h"
+#include "storage.h"
+#include "table_server.h"
+
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+void OnSignal(int) {
+    const char c = 1;
+    [[maybe_unused]] const auto n = ::write(signalPipe[1], &c, 1);
+}
+
+// A base port whose ten table ports after it are all free on the address.
+quint16 FreeTableBase(const QHostAddress& address) {
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        QTcpServer probe;
+        if (!probe.listen(address, 0)) {
+            return 0;
+        }
+        const quint16 base = probe.serverPort();
+        probe.close();
+        if (base > 65500) {
+            continue;
+        }
+        bool free = true;
+        for (int t = 1; t <= 10 && free; ++t) {
+            QTcpServer s;
+            free = s.listen(address, static_cast<quint16>(base + t));
+        }
+        if (free) {
+            return base;
+        }
+    }
+    return 0;
+}
+
+quint16 FreePort(const QHostAddress& address) {
+    QTcpServer probe;
+    return probe.listen(address, 0) ? probe.serverPort() : 0;
+}
+
+void Print(const QString& line) {
+    std::printf("%s\n", line.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName("morvane-service");
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        "The Morvane game service: accounts, ratings, world records, chat, statistics, the "
+        "tournament lobby and table server, news, downloads, music and a test radio stream.");
+    parser.addHelpOption();
+    const QCommandLineOption portOpt("port", "HTTP port (0 picks a free one).", "port", "25661");
+    const QCommandLineOption listenOpt("listen", "Address to listen on.", "address", "127.0.0.1");
+    const QCommandLineOption dbOpt("db", "SQLite file, or a postgresql://user:pw@host:port/db address.",
+                                   "path");
+    const QCommandLineOption tableOpt("table-port",
+                                      "Table base port: tables at base+1..base+10 (0 picks free "
+                                      "ports, -1 runs no table server).",
+                                      "port", "25661");
+    const QCommandLineOption tableHostOpt("table-host", "Table server address given to the game.",
+                                          "address", "127.0.0.1");
+    const QCommandLineOption publicOpt("public-url", "The service address as the game reaches it.",
+                                       "url");
+    const QCommandLineOption dataOpt("data", "Folder of photos, music and the radio loop.", "dir");
+    const QCommandLineOption downloadOpt("downloads", "Folder of the downloadable libraries.", "dir");
+    const QCommandLineOption messageOpt("message", "Lobby message, words joined by '_'.", "text",
+                                        "Welcome_to_the_Morvane_tournament!");
+    const QCommandLineOption newsOpt("news", "News number of the news page.", "n", "1");
+    const QCommandLineOption ftpOpt("ftp-port", "FTP port for photo uploads (0 picks a free one, "
+                                    "-1 runs no FTP server).", "port", "25660");
+    const QCommandLineOption ftpUserOpt("ftp-user", "FTP user name.", "name", "morvane");
+    const QCommandLineOption ftpPwOpt("ftp-password", "FTP password.", "password", "morvane");
+    const QCommandLineOption seedOpt("seed", "Shuffle seed of the tables (tests).", "n");
+    const QCommandLineOption quietOpt("quiet", "No request log.");
+    parser.addOptions({portOpt, listenOpt, dbOpt, tableOpt, tableHostOpt, publicOpt, dataOpt,
+                       downloadOpt, messageOpt, newsOpt, ftpOpt, ftpUserOpt, ftpPwOpt, seedOpt,
+                       quietOpt});
+    parser.process(app);
+
+    const QString exeDir = QCoreApplication::applicationDirPath();
+    service::ServiceOptions options;
+    options.ListenAddress = parser.value(listenOpt);
+    const QHostAddress listenAddress(options.ListenAddress);
+    bool ok = false;
+    const int port = parser.value(portOpt).toInt(&ok);
+    if (!ok || port < 0 || port > 65535 || listenAddress.isNull()) {
+        std::fprintf(stderr, "morvane-service: bad --port or --listen\n");
+        return 2;
+    }
+    options.Port = static_cast<quint16>(port);
+    options.DataDir = QDir(parser.isSet(dataOpt) ? parser.value(dataOpt) : exeDir + "/service");
+    options.DownloadDir = QDir(parser.isSet(downloadOpt) ? parser.value(downloadOpt) : exeDir);
+    options.DataDir.mkpath("photos");
+    options.Database = parser.isSet(dbOpt) ? parser.value(dbOpt)
+                                           : options.DataDir.filePath("morvane.sqlite");
+    options.TableHost = parser.value(tableHostOpt);
+    options.ServerMessage = parser.value(messageOpt);
+    options.NewsNumber = parser.value(newsOpt).toInt();
+    options.Quiet = parser.isSet(quietOpt);
+
+    service::Storage storage(options.Database);
+    QString error;
+    if (!storage.Open(&error)) {
+        std::fprintf(stderr, "morvane-service: cannot open the database: %s\n",
+                     error.toUtf8().constData());
+        return 1;
+    }
+
+    const int tableArg = parser.value(tableOpt).toInt();
+    if (tableArg == 0) {
+        options.TableBasePort = FreeTableBase(listenAddress);
+    } else {
+        options.TableBasePort = tableArg > 0 ? static_cast<quint16>(tableArg) : 0;
+    }
+
+    service::HttpService http(options, storage);
+    std::unique_ptr<service::TableServer> tables;
+    if (options.TableBasePort != 0) {
+        tables = std::make_unique<service::TableServer>(storage, options.ListenAddress,
+                                                        options.TableBasePort);
+        if (parser.isSet(seedOpt)) {
+            tables->SetShuffleSeed(parser.value(seedOpt).toULongLong());
+        }
+        QObject::connect(tables.get(), &service::TableServer::Log, &http,
+                         [&http](const QString& line) { http.Log(line); });
+        if (!tables->Start(&error)) {
+            std::fprintf(stderr, "morvane-service: %s\n", error.toUtf8().constData());
+            return 1;
+        }
+        service::TableServer* t = tables.get();
+        http.SetTableState([t] { return t->Running(); }, [t](int table) { return t->Busy(table); });
+    }
+    const quint16 httpPort = http.Listen();
+    if (httpPort == 0) {
+        std::fprintf(stderr, "morvane-service: cannot listen on %s:%d\n",
+                     options.ListenAddress.toUtf8().constData(), port);
+        return 1;
+    }
+    options.Port = httpPort;
+
+    // The public address is only known now that the port is.
+    const QString publicUrl = parser.isSet(publicOpt)
+                                  ? parser.value(publicOpt)
+                                  : QString("http://%1:%2/").arg(options.ListenAddress).arg(httpPort);
+    http.SetPublicUrl(publicUrl);
+
+    QProcess ftp;
+    const int ftpArg = parser.value(ftpOpt).toInt();
+    quint16 ftpPort = 0;
+    if (ftpArg >= 0) {
+        ftpPort = ftpArg == 0 ? FreePort(listenAddress) : static_cast<quint16>(ftpArg);
+        ftp.setStandardOutputFile(QProcess::nullDevice());
+        if (options.Quiet) {
+            ftp.setStandardErrorFile(QProcess::nullDevice());
+        } else {
+            ftp.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        }
+        ftp.start("/usr/bin/python3",
+                  {"-m", "pyftpdlib", "-i", options.ListenAddress, "-p", QString::number(ftpPort),
+                   "-w", "-d", options.DataDir.filePath("photos"), "-u", parser.value(ftpUserOpt),
+                   "-P", parser.value(ftpPwOpt)});
+        if (!ftp.waitForStarted(5000)) {
+            std::fprintf(stderr, "morvane-service: the FTP server did not start; uploads are off\n");
+            ftpPort = 0;
+        }
+    }
+
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) {
+        return 1;
+    }
+    QSocketNotifier notifier(signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(&notifier, &QSocketNotifier::activated, &app, [&] {
+        char c;
+        [[maybe_unused]] const auto n = ::read(signalPipe[0], &c, 1);
+        http.Log("stopping");
+        QCoreApplication::quit();
+    });
+    std::signal(SIGTERM, OnSignal);
+    std::signal(SIGINT, OnSignal);
+
+    Print(QString("http %1").arg(httpPort));
+    Print(QString("tables %1").arg(options.TableBasePort));
+    Print(QString("ftp %1").arg(ftpPort));
+    Print(QString("database %1 schema %2").arg(storage.IsPostgres() ? "postgresql" : "sqlite")
+              .arg(storage.SchemaVersion()));
+    http.Log(QString("listening on %1:%2, tables %3, ftp %4")
+                 .arg(options.ListenAddress)
+                 .arg(httpPort)
+                 .arg(options.TableBasePort)
+                 .arg(ftpPort));
+
+    const int rc = QCoreApplication::exec();
+    if (ftp.state() != QProcess::NotRunning) {
+        ftp.terminate();
+        if (!ftp.waitForFinished(3000)) {
+            ftp.kill();
+            ftp.waitForFinished(1000);
+        }
+    }
+    return rc;
+}

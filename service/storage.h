@@ -1,0 +1,127 @@
+// Everything the service keeps: accounts with their game records and pages,
+// the world record lists (the chat board is list 100), the statistics
+// counters, the tournament seats and records. SQLite by default, PostgreSQL
+// for a database shared by several service instances; prepared statements
+// only. Texts are held in UTF-8.
+#pragma once
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <optional>
+
+namespace service {
+
+struct Account {
+    qint64 Id = 0;
+    QString Nick, City, Country1, Country2, Sex, EMail, DateR, R01, R02, R03;
+    qint64 R04 = 0, R05 = 0, R06 = 0;
+};
+
+struct GameRecord {
+    qint64 Kon = 0, Best = 0, Sessions = 0, KonL = 0, Score = 0, R1 = 0;
+    double Rating = 0;
+    QString R2 = "#";
+};
+
+struct RatingEntry {
+    QString Nick, City, Country1, Country2, Sex;
+    double Rating = 0;
+};
+
+struct WorldRecord {
+    qint64 Id = 0;
+    qint64 Place = 0;
+    qint64 Score = 0;
+    QString Nick, Country, City, R07, R08, R09, R10;
+};
+
+struct StatCounters {
+    qint64 Stat1 = 0, Stat2 = 0, Stat3 = 0;
+    QString Stat4;
+    qint64 X[13] = {};
+};
+
+struct SeatRecord {
+    QString Nick = "X";
+    qint64 Score = 0, Kon = 0, Rating = 0;
+    QString Country = "X", City = "X", Sex = "X", Ip = "X";
+    bool Free() const { return Nick == "X"; }
+};
+
+struct TourRecord {
+    QString Nick;
+    qint64 Score = 0, Kon = 0, Rating = 0;
+    QString City, Country2, Sex;
+};
+
+inline constexpr int TableCount = 10;
+inline constexpr int SeatsPerTable = 3;
+
+class Storage {
+public:
+    // `where` is a file path (SQLite) or a postgresql:// address.
+    explicit Storage(QString where);
+    ~Storage();
+    Storage(const Storage&) = delete;
+    Storage& operator=(const Storage&) = delete;
+
+    // Opens the database and brings its schema to the newest version.
+    bool Open(QString* error);
+    int SchemaVersion();
+    bool IsPostgres() const { return postgres_; }
+
+    // Accounts. CreateAccount: 0 created, 1 the nick is taken, 2 failure.
+    int CreateAccount(const Account& account, const QString& password);
+    std::optional<Account> Authenticate(const QString& nick, const QString& password);
+    std::optional<Account> FindAccount(const QString& nick);
+    qint64 AccountCount();
+    std::optional<QStringList> ReadPage(const QString& nick);    // 14 texts
+    bool SavePage(const QString& nick, const QStringList& texts);
+
+    std::optional<GameRecord> ReadGame(qint64 accountId);   // nullopt: none stored yet
+    bool SaveGame(qint64 accountId, const GameRecord& record);
+    qint64 RatingPlace(double rating);
+    QVector<RatingEntry> RatingTop(int n);
+
+    // World records: ordered by score, ties earlier first.
+    QVector<WorldRecord> WorldTop(qint64 gid, int n);
+    qint64 WorldCount(qint64 gid);
+    QVector<WorldRecord> OwnRecords(qint64 gid, const QString& nick, const QString& city, int n);
+    // Stores the record and answers its place. On list 100 (the chat board)
+    // the message number is assigned here, one above the newest.
+    std::optional<qint64> AddWorldRecord(qint64 gid, WorldRecord record);
+
+    // Statistics.
+    StatCounters ReadStats(qint64 gid);
+    bool AddStats(qint64 gid, const StatCounters& delta, const QString& likeNick);
+
+    // Tournament.
+    SeatRecord ReadSeat(int table, int seat);
+    QVector<SeatRecord> ReadSeats();   // table-major, 30 entries
+    bool WriteSeat(int table, int seat, const SeatRecord& record);
+    bool ClearSeat(int table, int seat);
+    std::optional<TourRecord> ReadTour(const QString& nick);
+    bool AddTourResult(const QString& nick, qint64 scoreDelta);
+    QVector<TourRecord> TourTop(char letter, int n);
+    qint64 TourPlace(char letter, qint64 value);
+
+private:
+    bool Migrate(QString* error);
+    bool Exec(const QString& sql, QString* error);
+    QString HashPassword(const QString& password, const QByteArray& salt, int iterations) const;
+
+    QString where_;
+    QString connection_;
+    bool postgres_ = false;
+    QSqlDatabase db_;
+    // Logins and game-record requests carry the password every time; after
+    // one slow verification a keyed digest of the password is remembered so
+    // that repeated requests cost microseconds. The key lives only in memory.
+    QByteArray cacheKey_;
+    QHash<QString, QByteArray> verified_;
+};
+
+}  // namespace service

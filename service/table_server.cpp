@@ -1,0 +1,401 @@
+#include "table_server.h"
+
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <chrono>
+
+#include "net/deal_message.h"
+#include "storage.h"
+
+namespace service {
+
+namespace {
+
+// The server keeps the table as position 1 sees it; every position's seat
+// in that view is LocalSeatOf(position, 1).
+constexpr int ViewPosition = 1;
+constexpr int SitDownTimeoutMs = 30000;
+
+int SeatOf(int position) {
+    return engine::LocalSeatOf(position, ViewPosition);
+}
+
+int FindInHand(const engine::TableState& s, int seat, engine::CardCode card) {
+    for (int i = 1; i <= engine::HandSortSlots; ++i) {
+        if (s.HandCards[seat][i] == card) {
+            return i;
+        }
+    }
+    return 0;
+}
+
+QByteArray Bytes(const std::string& s) {
+    return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+}  // namespace
+
+TableGame::TableGame(int table, Storage& storage, std::mt19937_64& rng, QObject* parent)
+    : QObject(parent), table_(table), storage_(storage), rng_(rng) {
+    engine::TableState& s = engine_.State();
+    s.OnlineMode = true;
+    s.OnlineSeat = ViewPosition;
+    s.PlayerSlot = 8;
+    s.GameNo = 0;
+    s.FlyCards = false;
+}
+
+TableGame::~TableGame() {
+    for (auto& socket : sockets_) {
+        if (socket) {
+            socket->disconnect(this);
+            socket->deleteLater();
+        }
+    }
+}
+
+bool TableGame::PositionTaken(int position) const {
+    return !sockets_[position].isNull();
+}
+
+bool TableGame::Empty() const {
+    return !sockets_[1] && !sockets_[2] && !sockets_[3];
+}
+
+void TableGame::Join(int position, QTcpSocket* socket, const QString& nick,
+                     std::unique_ptr<netproto::RecordSplitter> splitter) {
+    if (sockets_[position]) {
+        // A waiting position is taken over by whoever holds the seat now.
+        QTcpSocket* old = sockets_[position];
+        old->disconnect(this);
+        old->abort();
+        old->deleteLater();
+        emit Log(QString("table %1: position %2 taken over by %3").arg(table_).arg(position).arg(nick));
+    }
+    sockets_[position] = socket;
+    nicks_[position] = nick;
+    splitters_[position] = std::move(splitter);
+    connect(socket, &QTcpSocket::readyRead, this, [this, position] { Read(position); });
+    connect(socket, &QTcpSocket::disconnected, this, [this, position] { Lost(position); });
+    emit Log(QString("table %1: %2 sits at position %3").arg(table_).arg(nick).arg(position));
+    if (!Empty() && sockets_[1] && sockets_[2] && sockets_[3]) {
+        Deal();
+    }
+    if (sockets_[position] == socket) {
+        Read(position);
+    }
+}
+
+void TableGame::Deal() {
+    for (int p = 1; p <= 3; ++p) {
+        const SeatRecord seat = storage_.ReadSeat(table_, p);
+        if (seat.Nick.compare(nicks_[p], Qt::CaseInsensitive) != 0) {
+            emit Log(QString("table %1: position %2 no longer holds the seat").arg(table_).arg(p));
+            sockets_[p]->abort();
+            return;
+        }
+    }
+    engine::TableState deckState;
+    deckState.AcePoints = 1;
+    engine::ShuffleDeck(deckState, rng_);
+    const engine::DeckImage deck = netproto::DeckOf(deckState);
+    if (!engine_.ReceiveDeal(deck, 1)) {
+        emit Log(QString("table %1: the engine refused the deck").arg(table_));
+        return;
+    }
+    phase_ = Phase::Playing;
+    const std::string deal = netproto::EncodeOnlineDeal(deck);
+    for (int p = 1; p <= 3; ++p) {
+        SendTo(p, deal);
+    }
+    emit Log(QString("table %1: dealt to %2, %3, %4")
+                 .arg(table_)
+                 .arg(nicks_[1], nicks_[2], nicks_[3]));
+}
+
+void TableGame::Read(int position) {
+    QPointer<QTcpSocket> socket = sockets_[position];
+    if (!socket) {
+        return;
+    }
+    const QByteArray bytes = socket->readAll();
+    splitters_[position]->Append(std::string_view(bytes.constData(), bytes.size()));
+    for (const std::string& text : splitters_[position]->TakeRecords()) {
+        const auto record = netproto::ParseClientRecord(text);
+        if (!record || record->Position != position || record->Kind == netproto::RecordKind::Unknown) {
+            emit Log(QString("table %1: position %2 sent junk; dropped").arg(table_).arg(position));
+            socket->abort();
+            return;
+        }
+        Handle(position, *record);
+        if (!socket || sockets_[position] != socket) {
+            return;
+        }
+    }
+}
+
+void TableGame::Handle(int position, const netproto::TableRecord& r) {
+    using netproto::RecordKind;
+    switch (r.Kind) {
+        case RecordKind::SitDown:
+            return;
+        case RecordKind::Chat:
+            SendOthers(position, netproto::ServerChatRecord(r.ChatText, position));
+            return;
+        case RecordKind::Leave:
+            if (sockets_[position]) {
+                sockets_[position]->disconnectFromHost();
+            }
+            return;
+        case RecordKind::Action: {
+            if (phase_ != Phase::Playing) {
+                return;
+            }
+            const std::string text = r.Body.substr(0, engine::MoveTextLength);
+            if (!ApplyAction(position, text)) {
+                emit Log(QString("table %1: refused move of position %2: %3")
+                             .arg(table_)
+                             .arg(position)
+                             .arg(QString::fromLatin1(Bytes(text))));
+                EndWith(netproto::ServerEndRecord(), 0);
+                return;
+            }
+            SendOthers(position, netproto::ServerActionRecord(text, position));
+            if (engine_.State().TurnPhase == 6) {
+                RecordResult();
+                phase_ = Phase::Over;
+                FreeSeats();
+            }
+            return;
+        }
+        case RecordKind::TimeOut: {
+            const engine::TableState& s = engine_.State();
+            if (phase_ == Phase::Playing && engine::SeatOfPhase(s.TurnPhase) == SeatOf(position)) {
+                emit Log(QString("table %1: position %2 ran out of time").arg(table_).arg(position));
+                EndWith(netproto::ServerTimeOutRecord(position), position);
+            }
+            return;
+        }
+        case RecordKind::RoundResult: {
+            const engine::TableState& s = engine_.State();
+            const bool agrees = s.TurnPhase == 6 && r.Scores[0] == s.SeatScore[SeatOf(1)] &&
+                                r.Scores[1] == s.SeatScore[SeatOf(2)] &&
+                                r.Scores[2] == s.SeatScore[SeatOf(3)];
+            emit Log(QString("table %1: round result from position %2 %3")
+                         .arg(table_)
+                         .arg(position)
+                         .arg(agrees ? "agrees" : "differs from the table; ignored"));
+            return;
+        }
+        case RecordKind::Unknown:
+            return;
+    }
+}
+
+bool TableGame::ApplyAction(int position, const std::string& text) {
+    const auto action = engine::DecodeMoveText(text);
+    if (!action) {
+        return false;
+    }
+    engine::TableState& s = engine_.State();
+    const int seat = SeatOf(position);
+    if (engine::SeatOfPhase(s.TurnPhase) != seat || s.TurnPhase == 0) {
+        return false;
+    }
+    if (action->Kind == engine::ActionKind::Begin) {
+        if (s.DealState != 1) {
+            return false;
+        }
+        engine_.BeginRound(false);
+        return s.DealState == 2;
+    }
+    if (engine_.CheckAction(seat, *action) != engine::MoveCheck::Ok) {
+        return false;
+    }
+    if (action->Kind == engine::ActionKind::Take) {
+        engine_.TakeCard(seat, action->Source, false);
+        return true;
+    }
+    engine::ResetSelection(s);
+    for (const engine::CardCode& card : action->Cards) {
+        s.SelIndex[++s.SelCount] = static_cast<std::uint8_t>(FindInHand(s, seat, card));
+    }
+    if (action->Kind == engine::ActionKind::Discard) {
+        return engine_.PlayCards(seat, 2, 0, false) == engine::PlayResult::Played;
+    }
+    s.SelKind = static_cast<std::uint8_t>(action->Cards.size() == 1 ? 1 : action->SelKind);
+    return engine_.PlayCards(seat, 1, action->Slot, false) == engine::PlayResult::Played;
+}
+
+void TableGame::SendTo(int position, const std::string& record) {
+    if (sockets_[position]) {
+        sockets_[position]->write(Bytes(record));
+    }
+}
+
+void TableGame::SendOthers(int position, const std::string& record) {
+    for (int p = 1; p <= 3; ++p) {
+        if (p != position) {
+            SendTo(p, record);
+        }
+    }
+}
+
+void TableGame::EndWith(const std::string& record, int except) {
+    phase_ = Phase::Over;
+    for (int p = 1; p <= 3; ++p) {
+        if (p != except) {
+            SendTo(p, record);
+        }
+    }
+    FreeSeats();
+}
+
+void TableGame::RecordResult() {
+    const engine::TableState& s = engine_.State();
+    for (int p = 1; p <= 3; ++p) {
+        storage_.AddTourResult(nicks_[p], s.SeatScore[SeatOf(p)]);
+    }
+    emit Log(QString("table %1: round over, scores %2 %3 %4")
+                 .arg(table_)
+                 .arg(s.SeatScore[SeatOf(1)])
+                 .arg(s.SeatScore[SeatOf(2)])
+                 .arg(s.SeatScore[SeatOf(3)]));
+}
+
+void TableGame::FreeSeats() {
+    for (int p = 1; p <= 3; ++p) {
+        if (!nicks_[p].isEmpty() &&
+            storage_.ReadSeat(table_, p).Nick.compare(nicks_[p], Qt::CaseInsensitive) == 0) {
+            storage_.ClearSeat(table_, p);
+        }
+    }
+}
+
+void TableGame::Lost(int position) {
+    QTcpSocket* socket = sockets_[position];
+    sockets_[position] = nullptr;
+    if (socket) {
+        socket->deleteLater();
+    }
+    emit Log(QString("table %1: position %2 left").arg(table_).arg(position));
+    if (phase_ == Phase::Playing) {
+        EndWith(netproto::ServerLeftRecord(position), position);
+    } else if (phase_ == Phase::Waiting) {
+        if (storage_.ReadSeat(table_, position).Nick.compare(nicks_[position], Qt::CaseInsensitive) == 0) {
+            storage_.ClearSeat(table_, position);
+        }
+        nicks_[position].clear();
+    }
+    if (Empty()) {
+        deleteLater();
+    }
+}
+
+TableServer::TableServer(Storage& storage, QString listenAddress, quint16 basePort,
+                         QObject* parent)
+    : QObject(parent),
+      storage_(storage),
+      listenAddress_(std::move(listenAddress)),
+      basePort_(basePort),
+      rng_(static_cast<std::uint64_t>(
+          std::chrono::high_resolution_clock::now().time_since_epoch().count())) {}
+
+TableServer::~TableServer() {
+    for (auto& game : games_) {
+        delete game.data();
+    }
+}
+
+bool TableServer::Start(QString* error) {
+    for (int t = 1; t <= 10; ++t) {
+        auto* server = new QTcpServer(this);
+        if (!server->listen(QHostAddress(listenAddress_), static_cast<quint16>(basePort_ + t))) {
+            *error = QString("table %1 port %2: %3").arg(t).arg(basePort_ + t).arg(server->errorString());
+            return false;
+        }
+        connect(server, &QTcpServer::newConnection, this, [this, t] { Accept(t); });
+        servers_.push_back(server);
+    }
+    running_ = true;
+    return true;
+}
+
+bool TableServer::Busy(int table) const {
+    const TableGame* game = table >= 1 && table <= 10 ? games_[table].data() : nullptr;
+    return game && game->State() == TableGame::Phase::Playing;
+}
+
+TableGame* TableServer::CurrentGame(int table) {
+    TableGame* game = games_[table].data();
+    if (!game || game->State() == TableGame::Phase::Over) {
+        game = new TableGame(table, storage_, rng_, this);
+        connect(game, &TableGame::Log, this, &TableServer::Log);
+        games_[table] = game;
+    }
+    return game;
+}
+
+void TableServer::Accept(int table) {
+    QTcpServer* server = servers_[table - 1];
+    while (QTcpSocket* socket = server->nextPendingConnection()) {
+        auto* splitter = new netproto::RecordSplitter;
+        socket->setProperty("pending", true);
+        connect(socket, &QTcpSocket::readyRead, this,
+                [this, socket, table] { ReadPending(socket, table); });
+        connect(socket, &QTcpSocket::disconnected, socket, [socket] {
+            if (socket->property("pending").toBool()) {
+                socket->deleteLater();
+            }
+        });
+        connect(socket, &QObject::destroyed, [splitter] { delete splitter; });
+        socket->setProperty("splitter", QVariant::fromValue(static_cast<void*>(splitter)));
+        QTimer::singleShot(SitDownTimeoutMs, socket, [socket] {
+            if (socket->property("pending").toBool()) {
+                socket->abort();
+            }
+        });
+    }
+}
+
+void TableServer::ReadPending(QTcpSocket* socket, int table) {
+    auto* splitter = static_cast<netproto::RecordSplitter*>(socket->property("splitter").value<void*>());
+    if (!splitter || !socket->property("pending").toBool()) {
+        return;
+    }
+    const QByteArray bytes = socket->read(netproto::TableRecordLength - splitter->Pending());
+    splitter->Append(std::string_view(bytes.constData(), bytes.size()));
+    const auto records = splitter->TakeRecords();
+    if (records.empty()) {
+        return;
+    }
+    const auto record = netproto::ParseClientRecord(records.front());
+    const auto refuse = [&](const QString& why) {
+        emit Log(QString("table %1: connection refused: %2").arg(table).arg(why));
+        socket->abort();
+    };
+    if (!record || record->Kind != netproto::RecordKind::SitDown || record->Position == 0 ||
+        record->SeatDigit != record->Position) {
+        refuse("no sit-down record");
+        return;
+    }
+    const int position = record->Position;
+    const SeatRecord seat = storage_.ReadSeat(table, position);
+    if (seat.Free()) {
+        refuse(QString("seat %1 is not reserved").arg(position));
+        return;
+    }
+    TableGame* game = CurrentGame(table);
+    if (game->State() != TableGame::Phase::Waiting) {
+        refuse("a game is running");
+        return;
+    }
+    socket->setProperty("pending", false);
+    socket->disconnect(this);
+    auto owned = std::make_unique<netproto::RecordSplitter>();
+    game->Join(position, socket, seat.Nick, std::move(owned));
+}
+
+}  // namespace service

@@ -1,0 +1,69 @@
+// Runs morvane-service as a child process on free loopback ports with a
+// temporary data folder, and talks to it with small blocking clients.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace harness {
+
+struct HttpAnswer {
+    int Status = 0;      // 0 when the request failed
+    std::string Body;
+};
+
+class ServiceProcess {
+public:
+    // Starts the service; `database` empty means a SQLite file in the temp folder.
+    explicit ServiceProcess(const std::string& database = {},
+                            const std::vector<std::string>& extra = {});
+    ~ServiceProcess();
+    ServiceProcess(const ServiceProcess&) = delete;
+    ServiceProcess& operator=(const ServiceProcess&) = delete;
+
+    bool Running() const { return httpPort_ > 0; }
+    int HttpPort() const { return httpPort_; }
+    int TableBase() const { return tableBase_; }
+    int FtpPort() const { return ftpPort_; }
+    const std::string& DataDir() const { return dataDir_; }
+    const std::string& Error() const { return error_; }
+    // SIGTERM, then waits; the exit status of the service.
+    int Stop();
+
+    HttpAnswer Post(const std::string& path, const std::string& body) const;
+    HttpAnswer Get(const std::string& path) const;
+    HttpAnswer Raw(const std::string& request) const;
+
+private:
+    int pid_ = -1;
+    int httpPort_ = 0;
+    int tableBase_ = 0;
+    int ftpPort_ = 0;
+    std::string dataDir_;
+    std::string error_;
+};
+
+// A blocking TCP connection to 127.0.0.1 with a read time limit.
+class TcpClient {
+public:
+    explicit TcpClient(int port);
+    ~TcpClient();
+    bool Connected() const { return fd_ >= 0; }
+    bool Send(const std::string& bytes);
+    // Exactly n bytes, or fewer when the time runs out or the peer closes.
+    std::string Read(std::size_t n, int timeoutMs = 5000);
+    // Whatever arrives first (empty on time-out or close).
+    std::string ReadSome(int timeoutMs = 5000);
+    // True when the peer closed the connection within the time.
+    bool ClosedByPeer(int timeoutMs = 3000);
+    void Close();
+
+private:
+    int fd_ = -1;
+    std::string pending_;
+};
+
+std::string MakeTempDir(const std::string& prefix);
+void RemoveTree(const std::string& path);
+
+}  // namespace harness
