@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "paths/atomic_file.h"
+#include "text/lines.h"
 
 namespace records {
 
@@ -17,23 +18,6 @@ namespace {
 
 constexpr std::array<std::size_t, ClubLineCount> LineLengths = {
     59, 59, 59, 59, 59, 26, 26, 26, 26, 26, 26, 26, 26, 26, 26, 28, 28};
-
-std::vector<std::string_view> SplitLines(std::string_view bytes) {
-    std::vector<std::string_view> lines;
-    while (!bytes.empty()) {
-        const auto end = bytes.find('\n');
-        std::string_view line = bytes.substr(0, end);
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
-        lines.push_back(line);
-        if (end == std::string_view::npos) {
-            break;
-        }
-        bytes.remove_prefix(end + 1);
-    }
-    return lines;
-}
 
 // Integers are written in full, never cut: one that does not fit is refused.
 std::optional<std::string> IntegerField(std::int64_t value, std::size_t width) {
@@ -217,7 +201,7 @@ bool TClubFile::RussianStart() const {
 
 TClubParse ParseClubFile(std::string_view bytes) {
     TClubParse result;
-    const auto lines = SplitLines(bytes);
+    const auto lines = text::SplitLines(bytes);
     if (lines.size() != ClubLineCount) {
         result.Problem = ClubProblem::LineCount;
         return result;

@@ -9,6 +9,7 @@
 
 #include "paths/atomic_file.h"
 #include "records/club_file.h"
+#include "text/lines.h"
 
 namespace records {
 
@@ -17,23 +18,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using Sums = std::array<std::int64_t, 3>;
-
-std::vector<std::string_view> SplitLines(std::string_view bytes) {
-    std::vector<std::string_view> lines;
-    while (!bytes.empty()) {
-        const auto end = bytes.find('\n');
-        std::string_view line = bytes.substr(0, end);
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
-        lines.push_back(line);
-        if (end == std::string_view::npos) {
-            break;
-        }
-        bytes.remove_prefix(end + 1);
-    }
-    return lines;
-}
 
 Sums LineSums(std::string_view text) {
     Sums sums{};
@@ -158,7 +142,7 @@ std::string HistoryFileName(std::string_view baseName, int number) {
 
 THistoryCheck CheckHistoryText(std::string_view bytes) {
     THistoryCheck check;
-    const auto lines = SplitLines(bytes);
+    const auto lines = text::SplitLines(bytes);
     Sums totals{};
     int records = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -233,7 +217,7 @@ TAppendResult AppendHistory(const fs::path& folder, std::string_view baseName,
             if (!bytes) {
                 return {false, n};
             }
-            for (const std::string_view line : SplitLines(*bytes)) {
+            for (const std::string_view line : text::SplitLines(*bytes)) {
                 if (!line.empty() && line.front() == '$') {
                     break;
                 }
@@ -289,7 +273,7 @@ std::optional<std::vector<THistoryRecord>> ReadHistoryRecords(const fs::path& fo
         return std::nullopt;
     }
     std::vector<THistoryRecord> records;
-    for (const std::string_view line : SplitLines(*bytes)) {
+    for (const std::string_view line : text::SplitLines(*bytes)) {
         auto record = DecodeHistoryRecord(line);
         if (!record) {
             break;

@@ -6,6 +6,7 @@
 
 #include "paths/atomic_file.h"
 #include "settings/service_address.h"
+#include "text/lines.h"
 
 namespace settings {
 
@@ -23,23 +24,6 @@ constexpr std::array<std::string_view, 10> Labels = {
 
 // Continents 1..6 of the country lists and how many countries each holds.
 constexpr std::array<int, 7> CountriesOfContinent = {0, 48, 51, 35, 14, 23, 54};
-
-std::vector<std::string_view> SplitLines(std::string_view bytes, std::size_t limit) {
-    std::vector<std::string_view> lines;
-    while (!bytes.empty() && lines.size() < limit) {
-        const auto end = bytes.find('\n');
-        std::string_view line = bytes.substr(0, end);
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
-        lines.push_back(line);
-        if (end == std::string_view::npos) {
-            break;
-        }
-        bytes.remove_prefix(end + 1);
-    }
-    return lines;
-}
 
 std::optional<int> ParseDecimal(std::string_view s) {
     while (!s.empty() && s.front() == ' ') {
@@ -179,7 +163,7 @@ bool IsValidCountryCode(std::string_view code) {
 
 TSettings ReadSettingsText(std::string_view bytes) {
     TSettings s;
-    const auto lines = SplitLines(bytes, SettingsLineCount);
+    const auto lines = text::SplitLines(bytes, SettingsLineCount);
     if (lines.size() < SettingsLineCount) {
         return s;
     }

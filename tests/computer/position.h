@@ -11,22 +11,14 @@
 #include "computer/hand_analysis.h"
 #include "engine/URummyInt.h"
 #include "engine/headless_events.h"
+#include "support/card_text.h"
 
 namespace computertest {
 
 using namespace engine;
 
-inline CardCode C(const std::string& ascii) {
-    const auto card = CardFromText(ascii);
-    EXPECT_TRUE(card.has_value()) << ascii;
-    return card.value_or(CardCode{});
-}
-
-inline std::vector<CardCode> Cards(const std::string& ascii) {
-    const auto cards = CardsFromText(ascii);
-    EXPECT_TRUE(cards.has_value()) << ascii;
-    return cards.value_or(std::vector<CardCode>{});
-}
+using testsupport::C;
+using testsupport::Cards;
 
 // "5h 6h 7h" for a group; "-" for a blank record.
 inline std::string GroupText(const computer::TCombH& g) {

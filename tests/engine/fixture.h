@@ -9,23 +9,15 @@
 
 #include "engine/URummyInt.h"
 #include "engine/headless_events.h"
+#include "support/card_text.h"
 #include "engine/invariants.h"
 
 namespace enginetest {
 
 using namespace engine;
 
-inline CardCode C(const std::string& ascii) {
-    const auto card = CardFromText(ascii);
-    EXPECT_TRUE(card.has_value()) << ascii;
-    return card.value_or(CardCode{});
-}
-
-inline std::vector<CardCode> Cards(const std::string& ascii) {
-    const auto cards = CardsFromText(ascii);
-    EXPECT_TRUE(cards.has_value()) << ascii;
-    return cards.value_or(std::vector<CardCode>{});
-}
+using testsupport::C;
+using testsupport::Cards;
 
 // A table in the middle of a running round. Cards not placed anywhere by the
 // case lie in the stock, so the 52 are always all there.
