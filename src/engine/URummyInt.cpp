@@ -168,6 +168,9 @@ PlayResult URummyInt::LayOff(int seat, int slot, bool send) {
         SetTableSlot(state_, i + 1, TableSlot(state_, i));
     }
     SetTableSlot(state_, slot, card);
+    // The selection goes before the hand is repainted, so no played card is
+    // ever shown as still selected.
+    ResetSelection(state_);
     if (seat == LocalSeat) {
         controls_.Button7Enabled = false;
         events_.ControlsChanged();
@@ -182,7 +185,6 @@ PlayResult URummyInt::LayOff(int seat, int slot, bool send) {
         controls_.Button7Enabled = true;
         events_.ControlsChanged();
     }
-    ResetSelection(state_);
     events_.PlayEffect("WHodsDo", true);
 
     if (state_.HasLaid[seat] == 0) {
@@ -208,6 +210,7 @@ PlayResult URummyInt::LayNewMeld(int seat, int slot, bool send) {
     for (int handSlot : NewMeldOrder(state_, seat)) {
         work.push_back(state_.HandCards[seat][handSlot]);
     }
+    ResetSelection(state_);
     if (seat == LocalSeat) {
         controls_.Button7Enabled = false;
         events_.ControlsChanged();
@@ -226,7 +229,6 @@ PlayResult URummyInt::LayNewMeld(int seat, int slot, bool send) {
         events_.RepaintTable();
         events_.PlayEffect("WHodsDo", true);
     }
-    ResetSelection(state_);
     if (seat == LocalSeat && state_.HandCount[seat] > 0) {
         controls_.Button7Enabled = true;
         events_.ControlsChanged();
@@ -253,6 +255,7 @@ void URummyInt::Discard(int seat, bool send) {
 
     ++state_.PileCount;
     SetPileSlot(state_, state_.PileCount, card);
+    ResetSelection(state_);
     if (seat == LocalSeat) {
         controls_.Button7Enabled = false;
         events_.ControlsChanged();
@@ -266,7 +269,6 @@ void URummyInt::Discard(int seat, bool send) {
 
     state_.TurnPhase = static_cast<std::uint8_t>(NextSeat(seat));
     events_.RepaintPlates();
-    ResetSelection(state_);
     events_.PlayEffect("WHodsDo", true);
 
     CheckGoingOut(seat);

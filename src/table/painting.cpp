@@ -184,7 +184,7 @@ QImage TablePainter::PaintScorePlate(const engine::TableState& state, int seat) 
     DrawFrame(p, "RamkaCGSm", "RamkaCGBg", element);
     p.setFont(CellFont(Fonts.DecorFontName, FontSize(l.ScaleLen(26), FontKind::Decor, Fonts.Pct), false));
     p.setPen(QColor(255, 0, 0));
-    DrawCentred(p, element.Width, l.ScaleLen(16), QString::number(state.SeatScore[seat]));
+    DrawCentred(p, element.Width, l.ScaleLen(16), QString::number(state.PenaltyTotal[seat]));
     if (IsTurnOf(state, seat)) {
         if (l.WindowSize == 1) {
             // Picture 15 of the 30 x 20 image list.
@@ -199,14 +199,14 @@ QImage TablePainter::PaintScorePlate(const engine::TableState& state, int seat) 
     return image;
 }
 
-QImage TablePainter::PaintGamePlate(int gameNo) const {
+QImage TablePainter::PaintGamePlate(int sessionGameNo) const {
     const Rect& element = screen_.ImageKon;
     QImage image = Start(element);
     QPainter p(&image);
     DrawFrame(p, "RamkaCBSm", "RamkaCBBg", element);
     p.setFont(CellFont(Fonts.DecorFontName, FontSize(L().ScaleLen(26), FontKind::Decor, Fonts.Pct), false));
     p.setPen(QColor(0, 0, 255));
-    DrawCentred(p, element.Width, L().ScaleLen(15), GameWord + " " + QString::number(gameNo));
+    DrawCentred(p, element.Width, L().ScaleLen(15), GameWord + " " + QString::number(sessionGameNo));
     return image;
 }
 

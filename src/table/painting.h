@@ -62,7 +62,7 @@ public:
     QImage PaintDeckArea(const engine::TableState& state) const;
     QImage PaintTable(const engine::TableState& state) const;
     QImage PaintScorePlate(const engine::TableState& state, int seat) const;
-    QImage PaintGamePlate(int gameNo) const;
+    QImage PaintGamePlate(int sessionGameNo) const;
     QImage PaintNamePlate(int seat, const NamePlate& plate) const;
     // seconds -1 leaves only the background.
     QImage PaintMoveTimer(int seat, int seconds) const;

@@ -1,5 +1,8 @@
 #include "table/table_view.h"
 
+#include <QHelpEvent>
+#include <QToolTip>
+
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -152,7 +155,7 @@ void TTableView::PaintElementImage(Element element) {
         images_[i] = painter_.PaintTable(state);
     } else if (element == Element::Kon) {
         painter_.GameWord = Texts.Game;
-        images_[i] = painter_.PaintGamePlate(state.GameNo);
+        images_[i] = painter_.PaintGamePlate(state.SessionGameNo);
     } else {
         images_[i] = painter_.PaintLog();
     }
@@ -205,6 +208,30 @@ QImage TTableView::RenderTable() const {
         }
     }
     return image;
+}
+
+bool TTableView::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip || game_ == nullptr) {
+        return QWidget::event(event);
+    }
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const auto element = ElementAt(help->pos());
+    const engine::TableState& state = game_->State();
+    QString hint;
+    if (element && Index(*element) >= Index(Element::Tab1) && Index(*element) <= Index(Element::Tab3)) {
+        const int seat = Index(*element) - Index(Element::Tab1) + 1;
+        hint = "$: " + QString::number(state.SeatScore[seat]);
+    } else if (element && *element == Element::Kon) {
+        const int cycle = state.OnlineMode ? 1 : engine::CycleLength;
+        hint = Texts.Game + ": " + QString::number(state.GameNo) + " / " + QString::number(cycle);
+    }
+    if (hint.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(help->globalPos(), hint, this);
+    }
+    return true;
 }
 
 void TTableView::paintEvent(QPaintEvent* event) {

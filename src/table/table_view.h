@@ -125,6 +125,9 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Hints: "$: " and the session score over a score plate, the game
+    // number of the player's life over the counter plate.
+    bool event(QEvent* event) override;
 
 private:
     static int Index(Element e) { return static_cast<int>(e); }

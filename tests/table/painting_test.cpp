@@ -83,6 +83,20 @@ TEST(TablePainting, ScorePlateShowsTheTurnHand) {
     EXPECT_EQ(p.painter.PaintScorePlate(p.state, 1).pixelColor(10, 30), QColor(255, 128, 0));
 }
 
+TEST(TablePainting, ScorePlateShowsThePenaltiesNotTheScore) {
+    // The plate counts the penalty points a seat has collected; the session
+    // score is only its hint.
+    Painting p;
+    p.state.TurnPhase = 1;
+    p.state.PenaltyTotal = {0, 12, 0, 30};
+    p.state.SeatScore = {0, 6, 42, -48};
+    const QImage withPenalty = p.painter.PaintScorePlate(p.state, 3);
+    p.state.SeatScore = {0, 0, 0, 0};
+    EXPECT_EQ(p.painter.PaintScorePlate(p.state, 3), withPenalty);
+    p.state.PenaltyTotal = {0, 12, 0, 31};
+    EXPECT_NE(p.painter.PaintScorePlate(p.state, 3), withPenalty);
+}
+
 TEST(TablePainting, NamePlateFontShrinksForLongNames) {
     Painting p(3);
     const int normal = p.painter.NameFontHeight("Ann");

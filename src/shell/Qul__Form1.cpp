@@ -1,0 +1,818 @@
+#include "shell/Qul__Form1.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDate>
+#include <QContextMenuEvent>
+#include <QDesktopServices>
+#include <QFile>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPainter>
+#include <QScreen>
+#include <QToolTip>
+#include <QUrl>
+
+#include "media/effects.h"
+#include "paths/paths.h"
+#include "records/club_file.h"
+#include "records/history.h"
+#include "shell/dialogs.h"
+#include "shell/texts.h"
+#include "table/cursors.h"
+#include "table/resources.h"
+#include "table/speed_dialog.h"
+#include "words/words.h"
+
+namespace shell {
+namespace {
+
+QString PathText(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
+
+QString Product() {
+    const std::string_view name = words::ProductName();
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+QRect ToQRect(const table::Rect& r) { return QRect(r.Left, r.Top, r.Width, r.Height); }
+
+}  // namespace
+
+void TGameTable::ControlsChanged() {
+    TTableView::ControlsChanged();
+    if (OnControlsChanged) {
+        OnControlsChanged();
+    }
+}
+
+TTitleScreen::TTitleScreen(QWidget* parent) : QWidget(parent) { setMouseTracking(true); }
+
+void TTitleScreen::Animate() {
+    phase_ = (phase_ + 1) % 200;
+    update();
+}
+
+void TTitleScreen::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QImage picture = table::LoadPicture(":", "GTitleScreen");
+    if (picture.isNull()) {
+        p.fillRect(rect(), QColor(0, 90, 0));
+    } else {
+        p.drawImage(rect(), picture);
+    }
+    // A soft light band sweeps across the picture, once every four seconds.
+    const int band = width() / 6;
+    const int x = (phase_ * (width() + 2 * band)) / 200 - band;
+    QLinearGradient light(x, 0, x + band, 0);
+    light.setColorAt(0, QColor(255, 255, 255, 0));
+    light.setColorAt(0.5, QColor(255, 255, 220, 60));
+    light.setColorAt(1, QColor(255, 255, 255, 0));
+    p.fillRect(QRect(x, 0, band, height()), light);
+
+    QFont font("Comic Sans MS");
+    font.setPixelSize(std::max(12, height() / 28));
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(QColor(255, 230, 120));
+    p.drawText(rect().adjusted(0, 0, -height() / 40, -height() / 50), Qt::AlignRight | Qt::AlignBottom,
+               VersionText);
+}
+
+void TTitleScreen::mouseReleaseEvent(QMouseEvent*) { emit Clicked(); }
+
+void TTitleScreen::mouseMoveEvent(QMouseEvent* event) {
+    if (event->position().y() < height() / 5.0) {
+        QToolTip::showText(event->globalPosition().toPoint(), Product(), this);
+    } else {
+        QToolTip::hideText();
+    }
+}
+
+TMenuScreen::TMenuScreen(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void TMenuScreen::SetLayout(const table::TableLayout& layout, const table::MenuScreen& menu, int langId) {
+    layout_ = layout;
+    menu_ = menu;
+    const std::string_view code = words::LanguagePictureCode(langId);
+    const QString suffix = QString::fromUtf8(code.data(), static_cast<qsizetype>(code.size()));
+    title_ = table::LoadPicture(":", "GTitle");
+    caption_ = table::LoadPicture(":", "Cap" + suffix);
+    elite_ = table::LoadPicture(":", "Elite" + suffix);
+    anim1_ = table::LoadPicture(":", "GifMenu1");
+    anim2_ = table::LoadPicture(":", "GifMenu2");
+    svLeft_ = table::LoadPicture(":", "GSvLeft");
+    svRight_ = table::LoadPicture(":", "GSvRight");
+    flames_ = table::LoadPicture(":", "ImageList2");
+    if (!flames_.isNull()) {
+        // The flame strip's transparent colour is pure green RGB 0 128 0.
+        const QImage mask = flames_.createMaskFromColor(qRgb(0, 128, 0), Qt::MaskOutColor);
+        flames_ = flames_.convertToFormat(QImage::Format_ARGB32);
+        flames_.setAlphaChannel(mask.convertToFormat(QImage::Format_Grayscale8));
+        flames_ = flames_.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    update();
+}
+
+void TMenuScreen::Animate() {
+    flamePhase_ = (flamePhase_ + 1) % 6;
+    update(ToQRect(menu_.ImageSvLeft));
+    update(ToQRect(menu_.ImageSvRight));
+}
+
+void TMenuScreen::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    auto draw = [&p](const table::Rect& r, const QImage& picture) {
+        if (!picture.isNull() && r.Width > 0 && r.Height > 0) {
+            p.drawImage(ToQRect(r), picture);
+        }
+    };
+    draw(menu_.ImTitle, title_);
+    draw(menu_.ImCaption, caption_);
+    draw(menu_.ImElite, elite_);
+    draw(menu_.RxGIFAn1, anim1_);
+    draw(menu_.RxGIFAn2, anim2_);
+    draw(menu_.ImageSvLeft, svLeft_);
+    draw(menu_.ImageSvRight, svRight_);
+    if (flames_.isNull()) {
+        return;
+    }
+    static constexpr int Phases[6][6] = {{0, 1, 2, 2, 0, 3}, {1, 2, 3, 1, 5, 0}, {2, 3, 4, 0, 1, 4},
+                                         {3, 4, 5, 5, 4, 1}, {4, 5, 0, 4, 2, 5}, {5, 0, 1, 3, 3, 2}};
+    const double k = svLeft_.isNull() ? 1.0 : menu_.ImageSvLeft.Width / static_cast<double>(svLeft_.width());
+    for (int i = 0; i < 6; ++i) {
+        const table::Rect& stick = i < 3 ? menu_.ImageSvLeft : menu_.ImageSvRight;
+        const auto& offset = table::FlameOffsets[static_cast<std::size_t>(i % 3)];
+        const int frame = Phases[flamePhase_][i];
+        const QRect target(stick.Left + table::Nearest(offset[0] * k), stick.Top + table::Nearest(offset[1] * k),
+                           table::Nearest(20 * k), table::Nearest(30 * k));
+        p.drawImage(target, flames_, QRect(frame * 20, 0, 20, 30));
+    }
+}
+
+void TSendButton::keyPressEvent(QKeyEvent* event) {
+    if (!event->text().isEmpty() && event->text().at(0).isPrint()) {
+        typed_ += event->text();
+        emit CodeTyped();
+        return;
+    }
+    table::TQulCardsButton::keyPressEvent(event);
+}
+
+void TSendButton::focusInEvent(QFocusEvent* event) {
+    typed_.clear();
+    table::TQulCardsButton::focusInEvent(event);
+}
+
+void TSendButton::focusOutEvent(QFocusEvent* event) {
+    typed_.clear();
+    table::TQulCardsButton::focusOutEvent(event);
+}
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+    setWindowTitle(Product());
+    move(0, 0);
+    setFixedSize(table::DesignWidth, table::DesignHeight);
+    setFocusPolicy(Qt::StrongFocus);
+    QPalette silver = palette();
+    silver.setColor(QPalette::Window, QColor(192, 192, 192));
+    setPalette(silver);
+    setAutoFillBackground(true);
+
+    view_ = new TGameTable(this);
+    view_->SetDriveTimer(false);
+    game_ = std::make_unique<engine::URummyInt>(*view_);
+    view_->AttachGame(game_.get());
+    game_->SetSeatController(1, &seat1_);
+    game_->SetSeatController(2, &seat2_);
+    recorder_ = std::make_unique<TSessionRecords>(Player, ClubRun);
+    recorder_->ClubFile = ClubFile();
+    recorder_->HistoryDir = paths::HistoryDir();
+    recorder_->HistoryBase = records::HistoryBaseName(paths::ComputerClubFileName);
+    recorder_->OnDiskError = [this] { Notice(UiWord(97)); };
+    recorder_->OnEndOfCycle = [this](const records::TChampionEntry& entry) {
+        const PlayKind kind = Game().State().AccountState >= 2 ? PlayKind::LocalLoggedIn : PlayKind::Local;
+        TFormEndGame dialog(entry.ChampionPlace, entry.ChampionScore, kind, Settings.GifAnimation, this);
+        view_->PlayEffect(dialog.View().Sound.toStdString(), false);
+        dialog.exec();
+    };
+    game_->SetRecorder(recorder_.get());
+    input_ = new table::TTableInput(*view_, *game_);
+    view_->OnControlsChanged = [this] {
+        input_->SyncButton7();
+        SyncTimer();
+    };
+    connect(view_, &table::TTableView::Button7Clicked, this, &TForm1::Button7Click);
+    connect(view_, &table::TTableView::Button8Clicked, this, &TForm1::Button8Click);
+    connect(view_, &table::TTableView::MenuScreenWanted, this, &TForm1::GameScreenLeft);
+
+    menuScreen_ = new TMenuScreen(this);
+    BuildMenu();
+    BuildPopup();
+    bitBtn1_ = new TSendButton(this);
+    bitBtn1_->SetFontColour(Qt::white);
+    bitBtn1_->setFocusPolicy(Qt::StrongFocus);
+    bitBtn1_->hide();
+    connect(bitBtn1_, &TSendButton::CodeTyped, this, [this] {
+        bool ok = false;
+        const int value = bitBtn1_->Typed().toInt(&ok);
+        if (!ok || value != AccessCode) {
+            return;
+        }
+        engine::TableState& s = Game().State();
+        s.ShowAllCards = !s.ShowAllCards;
+        bitBtn1_->clearFocus();
+        bitBtn1_->setFocus();
+        view_->RepaintHand(1, s.ShowAllCards);
+        view_->RepaintHand(2, s.ShowAllCards);
+    });
+
+    image1_ = new TTitleScreen(this);
+    connect(image1_, &TTitleScreen::Clicked, this, &TForm1::LeaveTitle);
+
+    engine::TableState& s = Game().State();
+    s.AccountState = 1;
+    s.OnlineMode = false;
+    s.GameActive = false;
+    s.SessionLength = 2;
+    LayoutWindow();
+    menuScreen_->hide();
+    for (QWidget* w : std::initializer_list<QWidget*>{button6_, button9_, bHistory_, button10_, bMode_,
+                                                      button11_, panel4_}) {
+        w->hide();
+    }
+    for (int k = 1; k <= 5; ++k) {
+        clubButtons_[k]->hide();
+    }
+    image1_->raise();
+    image1_->show();
+    connect(&timer1_, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    SyncTimer();
+}
+
+TForm1::~TForm1() {
+    timer1_.stop();
+    media::StopEffects();
+}
+
+std::filesystem::path TForm1::ClubFile() const { return paths::ComputerClubFile(); }
+std::filesystem::path TForm1::LanClubFile() const { return paths::NetClubFile(); }
+
+void TForm1::BuildMenu() {
+    auto make = [this](table::TColorSB scheme, QColor text) {
+        auto* button = new table::TQulCardsButton(this);
+        button->SetColorSB(scheme);
+        button->SetFontColour(text);
+        button->SetColorMouse(QColor(255, 255, 0));
+        button->SetLightFont(true);
+        return button;
+    };
+    for (int k = 1; k <= 5; ++k) {
+        clubButtons_[k] = make(table::TColorSB::DNavy, QColor(0, 255, 255));
+        connect(clubButtons_[k], &QPushButton::clicked, this, [this, k] { ClubButtonClick(k); });
+    }
+    button6_ = make(table::TColorSB::DNavy, QColor(0, 255, 255));
+    button9_ = make(table::TColorSB::DRed, Qt::white);
+    bHistory_ = make(table::TColorSB::DRed, Qt::white);
+    button10_ = make(table::TColorSB::DRed, Qt::white);
+    bMode_ = make(table::TColorSB::DRed, Qt::white);
+    button11_ = make(table::TColorSB::DRed, Qt::white);
+    panel4_ = make(table::TColorSB::DBlue, QColor(200, 255, 255));
+    panel4_->setFocusPolicy(Qt::NoFocus);
+    panel4_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The history viewer and the options dialog come with their own subsystems.
+    bHistory_->setEnabled(false);
+    button10_->setEnabled(false);
+    connect(button6_, &QPushButton::clicked, this, &TForm1::Button6Click);
+    connect(button9_, &QPushButton::clicked, this, &TForm1::Button9Click);
+    connect(bMode_, &QPushButton::clicked, this, &TForm1::BModeClick);
+    connect(button11_, &QPushButton::clicked, this, [this] { close(); });
+}
+
+void TForm1::BuildPopup() {
+    popupMenu1_ = new QMenu(this);
+    genCount_ = popupMenu1_->addAction(QString(), this, &TForm1::GenCountClick);
+    quit_ = popupMenu1_->addAction(QString(), this, &TForm1::QuitClick);
+    changeName_ = popupMenu1_->addAction(QString(), this, &TForm1::ChangeNameClick);
+    popupMenu1_->addSeparator();
+    mSpeed_ = popupMenu1_->addAction(QString(), this, &TForm1::MSpeedClick);
+    help_ = popupMenu1_->addAction(QString(), this, &TForm1::HelpClick);
+    about_ = popupMenu1_->addAction(QString(), this, &TForm1::AboutClick);
+    popupMenu1_->addSeparator();
+    mRadio_ = popupMenu1_->addAction(QString());
+    mChat_ = popupMenu1_->addAction(QString());
+    for (QAction* item : {quit_, genCount_, changeName_, mRadio_, mChat_}) {
+        item->setEnabled(false);
+    }
+}
+
+void TForm1::LayoutWindow() {
+    int clientWidth = 0;
+    int clientHeight = 0;
+    if (Settings.WindowSize == 2) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            clientWidth = screen->availableGeometry().width();
+            clientHeight = screen->availableGeometry().height();
+        }
+    }
+    view_->ApplyWindowSize(Settings.WindowSize, clientWidth, clientHeight);
+    const table::TableLayout& l = view_->Layout();
+    setFixedSize(l.TableWidth, l.TableHeight);
+    view_->move(0, 0);
+    image1_->setGeometry(0, 0, l.TableWidth, l.TableHeight);
+    menuScreen_->setGeometry(0, 0, l.TableWidth, l.TableHeight);
+    const table::MenuScreen m = table::LayoutMenuScreen(l, false);
+    menuScreen_->SetLayout(l, m, words::Language());
+    QFont buttonFont("Comic Sans MS");
+    buttonFont.setPixelSize(std::max(11, table::Nearest(m.ButtonHeight * 0.5)));
+    buttonFont.setBold(true);
+    QFont listFont("Courier New");
+    listFont.setPixelSize(std::max(10, table::Nearest(m.ButtonHeight * 0.45)));
+    listFont.setBold(true);
+    for (int k = 1; k <= 5; ++k) {
+        clubButtons_[k]->setGeometry(ToQRect(m.ClubButton[static_cast<std::size_t>(k)]));
+        clubButtons_[k]->setFont(listFont);
+    }
+    panel4_->setGeometry(ToQRect(m.Panel4));
+    panel4_->setFont(listFont);
+    const std::pair<table::TQulCardsButton*, table::Rect> placed[] = {
+        {button6_, m.Button6}, {button9_, m.Button9},   {bHistory_, m.BHistory},
+        {button10_, m.Button10}, {bMode_, m.BMode}, {button11_, m.Button11}};
+    for (const auto& [button, r] : placed) {
+        button->setGeometry(ToQRect(r));
+        button->setFont(buttonFont);
+    }
+    const table::GameScreen g = table::LayoutGameScreen(l);
+    bitBtn1_->setGeometry(ToQRect(g.BitBtn1));
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (FirstPaint) {
+        FirstPaint = false;
+        // The children cover the whole client area, so the window itself is
+        // never painted: the first paint's steps follow the first showing,
+        // once the title is on the screen.
+        QTimer::singleShot(0, this, &TForm1::FirstPaintSteps);
+    }
+}
+
+void TForm1::FirstPaintSteps() {
+    Settings = settings::LoadSettings(paths::SettingsFile());
+    ApplySettings();
+
+    for (const auto& path : {ClubFile(), LanClubFile()}) {
+        const records::TClubCheck check = records::CheckClubFile(path, true, ClubRun);
+        if (check.Status == records::ClubStatus::Missing || (check.Status == records::ClubStatus::Damaged && check.Fatal)) {
+            const int word = check.Status == records::ClubStatus::Missing ? 93 : 92;
+            Stopped = true;
+            timer1_.stop();
+            Notice(UiWord(word) + " \"" + PathText(path) + "\"!");
+            close();
+            return;
+        }
+        if (check.BadAttributes) {
+            Notice(UiWord(90) + PathText(path) + UiWord(91));
+        }
+        if (path == ClubFile() && check.RussianStart) {
+            Settings.LangId = 1;
+            ApplyWords();
+        }
+    }
+    if (ClubRun.ClubLabel != "idd") {
+        settings::SaveSettings(paths::SettingsFile(), Settings);
+    }
+    StartupDone = true;
+}
+
+void TForm1::ApplySettings() {
+    const settings::TSettings& st = Settings;
+    if (st.LangId >= 0 && st.LangId < words::LanguageCount) {
+        words::SetLanguage(st.LangId);
+    }
+    media::SetSoundOn(st.SoundOn);
+    engine::TableState& s = Game().State();
+    s.FlyCards = st.FlyCards;
+    s.AcePoints = static_cast<std::uint8_t>(st.AcePoints == 11 ? 11 : 1);
+    table::GraphicsChoice& choice = view_->Graphics().Choice;
+    choice.CardStyle = st.CardStyle;
+    choice.BackStyle = st.BackStyle;
+    choice.BackChange = st.BackChange ? 1 : 0;
+    choice.BgTexture = st.BgTexture;
+    choice.BgColour = st.BgColour;
+    choice.MenuDesign = st.MenuDesign;
+    choice.TableDesign = st.TableDesign;
+    view_->Graphics().SetLibraryDirs(table::DefaultLibraryDirs());
+    view_->Graphics().SetNoticeWord(UiWord(93));
+    view_->Graphics().SetNoticeHook([this](const QString& text) {
+        // The attention notice never holds the game up.
+        auto* box = new QMessageBox(QMessageBox::Warning, Product(), text, QMessageBox::Ok, this);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    });
+    table::TableFonts& fonts = view_->Painter().Fonts;
+    fonts.DecorFontName = FromCp1251(st.DecorFontName);
+    fonts.TextFontName = FromCp1251(st.TextFontName);
+    fonts.Pct = {st.DecorFontPct, st.TextFontPct, st.FixedFontSmallPct, st.FixedFontLargePct};
+    view_->SetFlySpeed(st.FlySpeed);
+    input_->CustomCursor = st.CustomCursor;
+    input_->LangId = words::Language();
+    input_->VoiceDirs = table::DefaultLibraryDirs();
+    const QCursor arrow = table::CursorFor(table::CursorKind::Arrow, st.CustomCursor);
+    const QCursor hand = table::CursorFor(table::CursorKind::Hand, st.CustomCursor);
+    setCursor(arrow);
+    image1_->setCursor(hand);
+    for (QWidget* w : std::initializer_list<QWidget*>{button6_, button9_, bHistory_, button10_, bMode_,
+                                                      button11_}) {
+        w->setCursor(hand);
+    }
+    for (int k = 1; k <= 5; ++k) {
+        clubButtons_[k]->setCursor(hand);
+    }
+    LayoutWindow();
+    ApplyWords();
+}
+
+void TForm1::ApplyWords() {
+    if (Settings.LangId >= 0 && Settings.LangId < words::LanguageCount) {
+        words::SetLanguage(Settings.LangId);
+    }
+    setWindowTitle(Product());
+    table::TableTexts& t = view_->Texts;
+    t.Game = GameWord(7);
+    t.Rummy = GameWord(439);
+    t.DeadHeat = GameWord(330);
+    t.ToBegin = GameWord(8);
+    t.ToBeginOfRound = GameWord(9);
+    t.Sort = GameWord(440);
+    t.NextGame = GameWord(5);
+    t.ExitToMenu = UiWord(21);
+    view_->Painter().GameWord = t.Game;
+    view_->ControlsChanged();
+    input_->Texts = {GameWord(6), UiWord(84), UiWord(85), UiWord(86)};
+    input_->LangId = words::Language();
+    button6_->setText(UiWord(0));
+    button9_->setText(UiWord(3));
+    bHistory_->setText(UiWord(5));
+    button10_->setText(UiWord(2));
+    bMode_->setText(UiWord(6));
+    button11_->setText(UiWord(4));
+    bitBtn1_->setText(UiWord(158));
+    genCount_->setText(UiWord(25));
+    quit_->setText(UiWord(21));
+    changeName_->setText(UiWord(26));
+    mSpeed_->setText(UiWord(298));
+    help_->setText(UiWord(27));
+    about_->setText(UiWord(29));
+    mRadio_->setText(GameWord(611));
+    mChat_->setText(UiWord(178));
+    menuScreen_->SetLayout(view_->Layout(), table::LayoutMenuScreen(view_->Layout(), false), words::Language());
+    RefreshClubList();
+}
+
+std::optional<records::TClubFile> TForm1::ReadClub() const {
+    QFile file(PathText(ClubFile()));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.readAll();
+    const records::TClubParse parsed = records::ParseClubFile(std::string_view(bytes.constData(), bytes.size()));
+    if (!parsed.Valid()) {
+        return std::nullopt;
+    }
+    return parsed.File;
+}
+
+void TForm1::RefreshClubList() {
+    const bool byRating = Settings.ClubSortMode == 2;
+    QString header = UiWord(7);
+    if (byRating) {
+        // The rating heading is the score heading with its last word changed.
+        const QString score = UiWord(19);
+        const int at = header.lastIndexOf(score);
+        if (at >= 0) {
+            header.replace(at, score.size(), UiWord(217));
+        }
+    }
+    panel4_->setText(header);
+    const auto club = ReadClub();
+    for (int k = 1; k <= 5; ++k) {
+        QString text = "###";
+        if (club) {
+            if (const auto member = records::DecodeMemberLine(club->Member(k))) {
+                const QString name = FromCp1251(member->Name).left(records::ClubNameWidth);
+                if (byRating) {
+                    text = name.leftJustified(20) + QString::number(member->GameNo).rightJustified(7) +
+                           QString::number(member->Rating, 'f', 2).rightJustified(9);
+                } else {
+                    text = name.leftJustified(20) +
+                           QString::number(member->GameNo % records::CycleGames).rightJustified(7) +
+                           QString::number(member->TotalScore).rightJustified(9);
+                }
+            }
+        }
+        clubButtons_[k]->setText(text);
+    }
+}
+
+void TForm1::keyReleaseEvent(QKeyEvent* event) {
+    if (TitleShown) {
+        LeaveTitle();
+        return;
+    }
+    QWidget::keyReleaseEvent(event);
+}
+
+void TForm1::LeaveTitle() {
+    if (!TitleShown || Stopped) {
+        return;
+    }
+    timer1_.stop();
+    TitleShown = false;
+    image1_->hide();
+    ShowMenu();
+}
+
+void TForm1::ShowMenu() {
+    MenuShown = true;
+    view_->update();
+    menuScreen_->show();
+    for (QWidget* w : std::initializer_list<QWidget*>{button6_, button9_, bHistory_, button10_, bMode_,
+                                                      button11_, panel4_}) {
+        w->show();
+        w->raise();
+    }
+    for (int k = 1; k <= 5; ++k) {
+        clubButtons_[k]->show();
+        clubButtons_[k]->raise();
+    }
+    RefreshClubList();
+    SyncTimer();
+}
+
+void TForm1::SyncTimer() {
+    int interval = 0;
+    if (TitleShown || MenuShown) {
+        interval = 20;
+    } else if (game_ && Game().Controls().Timer1On) {
+        interval = roundTickMs_ > 0 ? roundTickMs_ : Game().Controls().Timer1Interval;
+    }
+    if (interval == 0 || Stopped) {
+        timer1_.stop();
+    } else if (!timer1_.isActive() || timer1_.interval() != interval) {
+        timer1_.start(interval);
+    }
+}
+
+void TForm1::Timer1Timer() {
+    if (TitleShown) {
+        image1_->Animate();
+    } else if (MenuShown) {
+        menuScreen_->Animate();
+    } else {
+        Game().MainTimerTick();
+    }
+}
+
+void TForm1::SetTableItems(bool open) {
+    const engine::TableState& s = Game().State();
+    genCount_->setEnabled(open);
+    quit_->setEnabled(open);
+    changeName_->setEnabled(open && !s.NetMode && !s.OnlineMode && s.AccountState < 3);
+}
+
+void TForm1::StartSession() {
+    MenuShown = false;
+    timer1_.stop();
+    menuScreen_->hide();
+    for (QWidget* w : std::initializer_list<QWidget*>{button6_, button9_, bHistory_, button10_, bMode_,
+                                                      button11_, panel4_}) {
+        w->hide();
+    }
+    for (int k = 1; k <= 5; ++k) {
+        clubButtons_[k]->hide();
+    }
+    SetTableItems(true);
+    std::mt19937 rng(std::random_device{}());
+    view_->Graphics().PickBack(QDate::currentDate().dayOfWeek(), rng);
+    Game().DealRound(false);
+    SyncTimer();
+}
+
+void TForm1::ClubButtonClick(int k) {
+    view_->PlayEffect("WOpenFo", false);
+    const auto member = records::LoadMember(ClubFile(), k);
+    if (!member) {
+        return;
+    }
+    const std::filesystem::path club = ClubFile();
+    TFormPassword dialog(k, FromCp1251(member->Name), QString(),
+                         [club, k](const QString& typed) {
+                             return records::CheckMemberPassword(club, k, ToCp1251(typed));
+                         },
+                         this);
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    engine::TableState& s = Game().State();
+    s.PlayerSlot = static_cast<std::uint8_t>(k);
+    s.PlayerName = member->Name;
+    s.GameNo = member->GameNo;
+    s.StartScore = member->TotalScore;
+    Player = {member->Name, member->PasswordCode, member->Rating};
+    StartSession();
+}
+
+void TForm1::Button6Click() {
+    view_->PlayEffect("WOpenFo", false);
+    TFormPassword dialog(6, QString(), FromCp1251(Settings.PlayerName), {}, this);
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    const std::string name = ToCp1251(dialog.Name());
+    engine::TableState& s = Game().State();
+    s.PlayerSlot = 6;
+    s.PlayerName = name;
+    s.GameNo = 0;
+    s.StartScore = 0;
+    Player = {name, records::EncodePassword(ToCp1251(dialog.Password())).value_or(std::string()), 0.0};
+    Settings.PlayerName = name;
+    StartSession();
+}
+
+void TForm1::Button9Click() {
+    view_->PlayEffect("WOpenFo", false);
+    const auto club = ReadClub();
+    if (!club) {
+        Notice(UiWord(92) + " \"" + PathText(ClubFile()) + "\"!");
+        return;
+    }
+    TFormTopTen dialog(*club, false, Settings.GifAnimation, this);
+    dialog.exec();
+}
+
+void TForm1::BModeClick() {
+    view_->PlayEffect("WOpenFo", false);
+    Settings.ClubSortMode = Settings.ClubSortMode == 2 ? 1 : 2;
+    RefreshClubList();
+}
+
+void TForm1::Button7Click() {
+    const engine::TableState& s = Game().State();
+    if (s.DealState == 1) {
+        Game().BeginRound(true);
+    } else if (s.TurnPhase == 6) {
+        Game().NextGame();
+    } else if (s.TurnPhase == 13) {
+        Game().ToggleSort();
+    }
+    SyncTimer();
+}
+
+void TForm1::Button8Click() { Game().LeaveTable(); }
+
+void TForm1::GameScreenLeft() {
+    SetTableItems(false);
+    ShowMenu();
+}
+
+void TForm1::RemovePlayerFromClub() {
+    const engine::TableState& s = Game().State();
+    if (!s.OnlineMode && s.PlayerSlot >= 1 && s.PlayerSlot <= 5) {
+        records::DeleteMember(ClubFile(), s.PlayerSlot, ClubRun);
+    }
+}
+
+bool TForm1::Ask(const QString& text) {
+    return QMessageBox::question(this, Product(), ForDisplay(text), QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
+void TForm1::Notice(const QString& text) {
+    QMessageBox::information(this, Product(), ForDisplay(text));
+}
+
+void TForm1::contextMenuEvent(QContextMenuEvent* event) {
+    input_->MouseMove(view_->mapFrom(this, event->pos()));
+    popupMenu1_->exec(event->globalPos());
+}
+
+void TForm1::GenCountClick() {
+    if (!Game().State().GameActive) {
+        return;
+    }
+    view_->PlayEffect("WOpenFo", false);
+    TFormCount dialog(FromCp1251(Game().State().PlayerName), MakeCount(Game().State(), Player.Rating),
+                      Game().State().AccountState, this);
+    dialog.exec();
+}
+
+void TForm1::QuitClick() {
+    if (TitleShown || MenuShown) {
+        return;
+    }
+    if (!Ask(UiWord(22) + "\n" + UiWord(23))) {
+        return;
+    }
+    RemovePlayerFromClub();
+    engine::TableState& s = Game().State();
+    if (s.AccountState == 3) {
+        s.AccountState = 2;
+    }
+    view_->HideGameScreen();
+    s.GameActive = false;
+    s.DealState = 0;
+    SetTableItems(false);
+    ShowMenu();
+}
+
+void TForm1::ChangeNameClick() {
+    engine::TableState& s = Game().State();
+    if (!s.GameActive) {
+        return;
+    }
+    const std::uint8_t slot = s.PlayerSlot;
+    s.PlayerSlot = 6;
+    TFormPassword dialog(6, QString(), FromCp1251(s.PlayerName), {}, this);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    s.PlayerSlot = slot;
+    if (!accepted) {
+        return;
+    }
+    const std::string name = ToCp1251(dialog.Name());
+    const std::string code = records::EncodePassword(ToCp1251(dialog.Password())).value_or(Player.PasswordCode);
+    if (slot >= 1 && slot <= 5) {
+        if (auto member = records::LoadMember(ClubFile(), slot)) {
+            member->Name = name;
+            member->PasswordCode = code;
+            const records::TRecordResult result = records::RecordSession(ClubFile(), *member, slot, false, ClubRun);
+            if (result.Write == records::ClubWrite::Failed) {
+                Notice(UiWord(97));
+            } else if (result.MemberPlace > 0) {
+                s.PlayerSlot = static_cast<std::uint8_t>(result.MemberPlace);
+            }
+        }
+    }
+    Player.Name = name;
+    Player.PasswordCode = code;
+    s.PlayerName = name;
+    s.SeatName[3] = name;
+    Settings.PlayerName = name;
+    Notice(UiWord(76) + dialog.Name());
+    view_->ShowPlate(3, engine::PlateText::Name, 0);
+}
+
+void TForm1::MSpeedClick() {
+    table::SpeedTexts texts{UiWord(299), UiWord(300)};
+    table::TFormSpeed dialog(Settings.FlySpeed, texts,
+                             [this](int speed) {
+                                 Settings.FlySpeed = speed;
+                                 view_->SetFlySpeed(speed);
+                             },
+                             this);
+    dialog.exec();
+}
+
+void TForm1::HelpClick() {
+    if (words::Language() == 0) {
+        Notice("Excuse!\n\rThe file of the help is not translated to the English language.");
+    }
+    const std::filesystem::path help = paths::InDataDir("Morvane.chm");
+    if (std::filesystem::exists(help)) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(PathText(help)));
+    }
+}
+
+void TForm1::AboutClick() {
+    view_->PlayEffect("WOpenFo", false);
+    QMessageBox::about(this, UiWord(29), Product() + "\n" + VersionText);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (Stopped || closing_) {
+        event->accept();
+        return;
+    }
+    const bool inGame = !TitleShown && !MenuShown;
+    if (inGame) {
+        view_->PlayEffect("WOpenFo", false);
+        if (!Ask(UiWord(24) + "\n" + UiWord(23))) {
+            event->ignore();
+            return;
+        }
+    }
+    closing_ = true;
+    timer1_.stop();
+    media::StopEffects();
+    settings::SaveSettings(paths::SettingsFile(), Settings);
+    if (inGame) {
+        RemovePlayerFromClub();
+    }
+    event->accept();
+}
+
+}  // namespace shell

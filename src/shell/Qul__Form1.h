@@ -1,0 +1,220 @@
+// The main window: the title screen, the main menu with the club, and the
+// card table against the two computer seats. It reads and writes the
+// settings, checks the club files at start-up, opens the dialogs of the menu
+// and the popup menu, and hands a left session to the record keepers.
+#pragma once
+
+#include <QAction>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "computer/move_policy.h"
+#include "engine/URummyInt.h"
+#include "records/club_file.h"
+#include "settings/settings.h"
+#include "shell/session_records.h"
+#include "table/button.h"
+#include "table/table_input.h"
+#include "table/table_view.h"
+
+namespace shell {
+
+inline constexpr const char* VersionText = "V 5.7f";
+// Typed on the focused send button, it turns the other two hands face up.
+inline constexpr int AccessCode = 73905;
+
+// The game screen of the main window: the table view that also tells the
+// window when the engine changed the buttons or the main timer.
+class TGameTable : public table::TTableView {
+public:
+    using table::TTableView::TTableView;
+    std::function<void()> OnControlsChanged;
+    void ControlsChanged() override;
+};
+
+// The title picture: stays until a key or a click.
+class TTitleScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit TTitleScreen(QWidget* parent);
+    void Animate();
+    int Phase() const { return phase_; }
+
+signals:
+    void Clicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    int phase_ = 0;
+};
+
+// The menu's pictures over the table background: title, caption, the two
+// animations, the candlesticks with their flames.
+class TMenuScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit TMenuScreen(QWidget* parent);
+    void SetLayout(const table::TableLayout& layout, const table::MenuScreen& menu, int langId);
+    void Animate();
+    int FlamePhase() const { return flamePhase_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    table::TableLayout layout_;
+    table::MenuScreen menu_;
+    QImage title_, caption_, elite_, anim1_, anim2_, svLeft_, svRight_, flames_;
+    int flamePhase_ = 0;
+};
+
+// The chat's send button: it also collects typed digits for the access code.
+class TSendButton : public table::TQulCardsButton {
+    Q_OBJECT
+public:
+    using table::TQulCardsButton::TQulCardsButton;
+    QString Typed() const { return typed_; }
+
+signals:
+    void CodeTyped();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    QString typed_;
+};
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // Window flags.
+    bool TitleShown = true;
+    bool MenuShown = false;
+    bool FirstPaint = true;
+    // The start-up checks stopped the program (a missing or damaged club).
+    bool Stopped = false;
+    // The first paint's steps have run and the title screen waits.
+    bool StartupDone = false;
+
+    settings::TSettings Settings;
+    records::TClubRun ClubRun;
+    TPlayerRecord Player;
+
+    engine::URummyInt& Game() { return *game_; }
+    TGameTable* View() const { return view_; }
+    table::TTableInput* Input() const { return input_; }
+    TTitleScreen* Image1() const { return image1_; }
+    TMenuScreen* MenuScreen() const { return menuScreen_; }
+    table::TQulCardsButton* ClubButton(int k) const { return clubButtons_[k]; }
+    table::TQulCardsButton* Button6() const { return button6_; }
+    table::TQulCardsButton* Button9() const { return button9_; }
+    table::TQulCardsButton* Button10() const { return button10_; }
+    table::TQulCardsButton* BHistory() const { return bHistory_; }
+    table::TQulCardsButton* BMode() const { return bMode_; }
+    table::TQulCardsButton* Button11() const { return button11_; }
+    table::TQulCardsButton* Panel4() const { return panel4_; }
+    TSendButton* BitBtn1() const { return bitBtn1_; }
+    QMenu* PopupMenu1() const { return popupMenu1_; }
+    QAction* GenCount() const { return genCount_; }
+    QAction* Quit() const { return quit_; }
+    QAction* ChangeName() const { return changeName_; }
+    QAction* MSpeed() const { return mSpeed_; }
+    QTimer& Timer1() { return timer1_; }
+    // Tests run the turns faster than the game's 200 ms; 0 keeps the game's pace.
+    void SetRoundTickMs(int ms) { roundTickMs_ = ms; SyncTimer(); }
+
+    std::filesystem::path ClubFile() const;
+    std::filesystem::path LanClubFile() const;
+    const TSessionRecords& Records() const { return *recorder_; }
+
+    // The steps of the first paint: settings, club checks, menu music.
+    void FirstPaintSteps();
+    void LeaveTitle();
+    void ShowMenu();
+    void RefreshClubList();
+    void ApplySettings();
+    void ApplyWords();
+
+    // Menu and popup handlers.
+    void ClubButtonClick(int k);
+    void Button6Click();
+    void Button9Click();
+    void BModeClick();
+    void GenCountClick();
+    void QuitClick();
+    void ChangeNameClick();
+    void MSpeedClick();
+    void HelpClick();
+    void AboutClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void BuildMenu();
+    void BuildPopup();
+    void LayoutWindow();
+    void StartSession();
+    void Timer1Timer();
+    void SyncTimer();
+    void Button7Click();
+    void Button8Click();
+    void GameScreenLeft();
+    void RemovePlayerFromClub();
+    void SetTableItems(bool open);
+    bool Ask(const QString& text);
+    void Notice(const QString& text);
+    std::optional<records::TClubFile> ReadClub() const;
+
+    TGameTable* view_ = nullptr;
+    std::unique_ptr<engine::URummyInt> game_;
+    computer::ComputerSeat seat1_, seat2_;
+    std::unique_ptr<TSessionRecords> recorder_;
+    table::TTableInput* input_ = nullptr;
+    TTitleScreen* image1_ = nullptr;
+    TMenuScreen* menuScreen_ = nullptr;
+    std::array<table::TQulCardsButton*, 6> clubButtons_{};
+    table::TQulCardsButton* button6_ = nullptr;
+    table::TQulCardsButton* button9_ = nullptr;
+    table::TQulCardsButton* bHistory_ = nullptr;
+    table::TQulCardsButton* button10_ = nullptr;
+    table::TQulCardsButton* bMode_ = nullptr;
+    table::TQulCardsButton* button11_ = nullptr;
+    table::TQulCardsButton* panel4_ = nullptr;
+    TSendButton* bitBtn1_ = nullptr;
+    QMenu* popupMenu1_ = nullptr;
+    QAction* genCount_ = nullptr;
+    QAction* quit_ = nullptr;
+    QAction* changeName_ = nullptr;
+    QAction* mSpeed_ = nullptr;
+    QAction* help_ = nullptr;
+    QAction* about_ = nullptr;
+    QAction* mRadio_ = nullptr;
+    QAction* mChat_ = nullptr;
+    QTimer timer1_;
+    int roundTickMs_ = 0;
+    bool closing_ = false;
+};
+
+}  // namespace shell

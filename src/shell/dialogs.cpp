@@ -1,0 +1,314 @@
+#include "shell/dialogs.h"
+
+#include <QFont>
+#include <QKeyEvent>
+#include <QMovie>
+#include <QPainter>
+
+#include "records/club_file.h"
+#include "shell/texts.h"
+#include "table/resources.h"
+
+namespace shell {
+namespace {
+
+table::TQulCardsButton* DialogButton(const QString& caption, QWidget* parent) {
+    auto* button = new table::TQulCardsButton(caption, parent);
+    button->SetColorSB(table::TColorSB::DNavy);
+    button->SetFontColour(QColor(0, 255, 255));
+    button->SetColorMouse(QColor(255, 255, 0));
+    return button;
+}
+
+// A GIF of the program's own set on a label: running, or still on a frame.
+QLabel* Animation(const QString& name, bool running, int stillFrame, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    auto* movie = new QMovie(":/" + name, QByteArray(), label);
+    if (!movie->isValid()) {
+        return label;
+    }
+    label->setMovie(movie);
+    if (running) {
+        movie->start();
+    } else {
+        movie->jumpToFrame(std::min(stillFrame, std::max(movie->frameCount() - 1, 0)));
+    }
+    return label;
+}
+
+QString RatingText(double rating) { return QString::fromStdString(records::FormatClubRating(rating)).trimmed(); }
+
+}  // namespace
+
+TFormPassword::TFormPassword(int playerSlot, const QString& memberName, const QString& suggestedName,
+                             std::function<bool(const QString&)> checkPassword, QWidget* parent)
+    : QDialog(parent), slot_(playerSlot), checkPassword_(std::move(checkPassword)) {
+    setWindowTitle(UiWord(70));
+    setFixedSize(360, 295);
+    const bool member = playerSlot >= 1 && playerSlot <= 5;
+    auto field = [this](int word, int top, QLineEdit*& edit, int maxLength) {
+        auto* label = new QLabel(UiWord(word), this);
+        label->setGeometry(20, top, 320, 20);
+        edit = new QLineEdit(this);
+        edit->setGeometry(20, top + 22, 320, 26);
+        edit->setMaxLength(maxLength);
+        return label;
+    };
+    field(71, 12, Edit1, records::ClubNameWidth);
+    field(72, 72, Edit2, records::PasswordLength);
+    QLabel* checkLabel = field(73, 132, Edit3, records::PasswordLength);
+    for (QLineEdit* edit : {Edit2, Edit3}) {
+        edit->setEchoMode(QLineEdit::Password);
+        edit->setStyleSheet("lineedit-password-character: 35");
+    }
+    Button1 = DialogButton("Ok", this);
+    Button1->setGeometry(60, 240, 110, 30);
+    Button2 = DialogButton(UiWord(75), this);
+    Button2->setGeometry(190, 240, 110, 30);
+    Label4 = new QLabel(this);
+    Label4->setGeometry(20, 200, 320, 30);
+    Label4->setStyleSheet("color: rgb(200, 0, 0)");
+    Label4->setAlignment(Qt::AlignCenter);
+    Label4->hide();
+    if (member) {
+        Edit1->setText(memberName.left(records::ClubNameWidth));
+        Edit1->setEnabled(false);
+        Edit3->setEnabled(false);
+        checkLabel->setEnabled(false);
+        Edit2->setFocus();
+    } else {
+        const QString trimmed = suggestedName.trimmed();
+        Edit1->setText(!trimmed.isEmpty() && trimmed.size() <= records::ClubNameWidth ? trimmed : UiWord(74));
+        Edit1->setFocus();
+        Edit1->selectAll();
+    }
+    connect(Button1, &QPushButton::clicked, this, &TFormPassword::Confirm);
+    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+    for (QLineEdit* edit : {Edit1, Edit2, Edit3}) {
+        connect(edit, &QLineEdit::returnPressed, this, &TFormPassword::Confirm);
+    }
+    Button1->setAutoDefault(false);
+    Button2->setAutoDefault(false);
+}
+
+void TFormPassword::Fail(const QString& text, QLineEdit* focus) {
+    Label4->setText(text);
+    Label4->show();
+    focus->setFocus();
+}
+
+void TFormPassword::Confirm() {
+    if (Name().isEmpty()) {
+        Fail(UiWord(67), Edit1);
+        return;
+    }
+    const bool member = slot_ >= 1 && slot_ <= 5;
+    if (!member && Edit2->text() != Edit3->text()) {
+        Fail(UiWord(68), Edit2);
+        return;
+    }
+    if (member && checkPassword_ && !checkPassword_(Edit2->text())) {
+        Fail(UiWord(69), Edit2);
+        return;
+    }
+    accept();
+}
+
+TCount MakeCount(const engine::TableState& s, double startRating) {
+    TCount c;
+    c.Count_KonAll = QString::number(s.GameNo);
+    c.Count_ScoCur = QString::number(s.SessionScore);
+    c.Count_ScoBeg = QString::number(s.StartScore);
+    c.Count_ScoAll = QString::number(s.StartScore + s.SessionScore);
+    if (s.OnlineMode) {
+        c.Count_KonCur = "-";
+        c.Count_ReiBeg = RatingText(startRating);
+        c.Count_ReiCur = "?";
+        return c;
+    }
+    const int cycle = s.GameNo % engine::CycleLength;
+    c.Count_KonCur = QString::number(cycle == 0 ? engine::CycleLength : cycle);
+    c.Count_ReiBeg = RatingText(startRating);
+    if (s.AccountState == 3) {
+        c.Count_ReiCur = "?";
+    } else {
+        const int before = s.GameNo - s.SessionGameNo;
+        c.Count_ReiCur =
+            s.GameNo > 0 ? RatingText(records::LocalRating(before, startRating, s.SessionScore, s.GameNo))
+                         : RatingText(startRating);
+    }
+    return c;
+}
+
+TFormCount::TFormCount(const QString& playerName, const TCount& count, int accountState, QWidget* parent)
+    : QDialog(parent) {
+    setWindowTitle(UiWord(79) + ":  " + playerName);
+    setFixedSize(420, 360);
+    auto* heading = new QLabel(UiWord(80), this);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    bold.setPointSize(bold.pointSize() + 2);
+    heading->setFont(bold);
+    heading->setGeometry(70, 14, 330, 30);
+    auto* lamp = new QLabel(this);
+    const QImage account = table::LoadPicture(":", "Account48");
+    const QImage light = table::LoadPicture(":", accountState >= 3 ? "LampG24" : accountState == 2 ? "LampY24" : "LampR24");
+    if (!account.isNull()) {
+        QImage both = account.copy();
+        QPainter p(&both);
+        if (!light.isNull()) {
+            p.drawImage(24, 0, light);
+        }
+        p.end();
+        lamp->setPixmap(QPixmap::fromImage(both));
+    }
+    lamp->setGeometry(12, 6, 48, 48);
+    const std::pair<int, QString> rows[] = {
+        {84, count.Count_KonAll}, {85, count.Count_KonCur}, {82, count.Count_ScoBeg}, {81, count.Count_ScoCur},
+        {83, count.Count_ScoAll}, {87, count.Count_ReiBeg}, {88, count.Count_ReiCur}};
+    int y = 64;
+    for (const auto& [word, value] : rows) {
+        auto* label = new QLabel(UiWord(word), this);
+        label->setGeometry(20, y, 280, 24);
+        auto* shown = new QLabel(value, this);
+        shown->setGeometry(300, y, 100, 24);
+        shown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        values_.append(shown);
+        y += 30;
+    }
+    Animation("GClubC", true, 0, this)->setGeometry(20, 290, 48, 48);
+    Animation("GClubF", true, 0, this)->setGeometry(352, 290, 48, 48);
+    auto* ok = DialogButton("Ok", this);
+    ok->setGeometry(155, 300, 110, 30);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+QStringList TFormCount::Values() const {
+    QStringList out;
+    for (const QLabel* label : values_) {
+        out << label->text();
+    }
+    return out;
+}
+
+EndGameView MakeEndGameView(int place, int score, PlayKind kind) {
+    EndGameView v;
+    const QString result = UiWord(58) + QString::number(score);
+    if (place == 1) {
+        v.Sound = "WFiBest";
+        v.Animation = "GEndBest";
+        v.StillFrame = 25;
+        v.Medal = true;
+        v.Lines = {UiWord(50), UiWord(51), result};
+        switch (kind) {
+            case PlayKind::Rating: v.Lines << UiWord(61); break;
+            case PlayKind::Local: v.Lines << UiWord(65); break;
+            case PlayKind::Lan: v.Lines << UiWord(66); break;
+            case PlayKind::LocalLoggedIn: break;
+        }
+    } else if (place >= 2 && place <= 10) {
+        v.Sound = "WFiGood";
+        v.Animation = "GEndGood";
+        v.StillFrame = 24;
+        v.Medal = true;
+        v.Lines = {UiWord(50), UiWord(53), result, UiWord(54)};
+    } else {
+        v.Sound = "WFiBads";
+        v.Animation = "GEndBads";
+        v.StillFrame = 3;
+        v.Lines = {UiWord(55), UiWord(56),
+                   place > 10 ? result + " ; " + UiWord(59) + QString::number(place) : result, UiWord(57)};
+    }
+    return v;
+}
+
+TFormEndGame::TFormEndGame(int place, int score, PlayKind kind, bool animations, QWidget* parent)
+    : QDialog(parent), view_(MakeEndGameView(place, score, kind)), place_(place) {
+    setWindowTitle(UiWord(49));
+    setFixedSize(500, 480);
+    Animation(view_.Animation, animations, view_.StillFrame, this)->setGeometry(20, 10, 100, 80);
+    auto* ok = DialogButton("Ok", this);
+    ok->setGeometry(195, 425, 110, 30);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TFormEndGame::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), QColor(250, 245, 225));
+    if (view_.Medal) {
+        const QImage medal = table::LoadPicture(":", "GMedal");
+        const QImage number = table::LoadPicture(":", QString("GPlace%1").arg(place_, 2, 10, QChar('0')));
+        if (!medal.isNull()) {
+            p.drawImage(width() - medal.width() - 20, 10, medal);
+            if (!number.isNull()) {
+                p.drawImage(width() - 20 - medal.width() / 2 - number.width() / 2,
+                            10 + medal.height() / 2 - number.height() / 2, number);
+            }
+        }
+    }
+    QFont font("Comic Sans MS");
+    font.setPixelSize(22);
+    font.setBold(true);
+    p.setFont(font);
+    static constexpr int Tops[5] = {100, 175, 250, 325, 370};
+    for (int i = 0; i < view_.Lines.size() && i < 5; ++i) {
+        p.setPen(i == 0 ? QColor(160, 0, 0) : QColor(0, 0, 128));
+        p.drawText(QRect(0, Tops[i], width(), 40), Qt::AlignHCenter | Qt::AlignTop, view_.Lines[i]);
+    }
+}
+
+TFormTopTen::TFormTopTen(const records::TClubFile& club, bool lanClub, bool animations, QWidget* parent)
+    : QDialog(parent) {
+    setWindowTitle(UiWord(3));
+    setFixedSize(460, 700);
+    title_ = lanClub ? "WINDOWS. NET GAMES" : "WINDOWS. LOCAL GAMES WITH PC";
+    for (int place = 1; place <= records::ChampionPlaces; ++place) {
+        const auto champion = records::DecodeChampionLine(club.Champion(place));
+        const QString name = champion ? FromCp1251(champion->Name).left(records::ClubNameWidth) : QString();
+        const int score = champion ? champion->Score : 0;
+        names_ << name;
+        scores_ << score;
+        rows_ << QString("%1. %2 %3").arg(place).arg(name).arg(score);
+    }
+    Animation("GTopTen", animations, 0, this)->setGeometry(130, 520, 200, 100);
+    Animation(lanClub ? "GClubG" : "GClubF", animations, 0, this)->setGeometry(100, 638, 48, 48);
+    auto* ok = DialogButton("Ok", this);
+    ok->setGeometry(175, 645, 110, 30);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TFormTopTen::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TFormTopTen::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), QColor(250, 245, 225));
+    QFont font("Comic Sans MS");
+    font.setPixelSize(18);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(QColor(128, 0, 0));
+    const QFontMetrics fm(font);
+    p.drawText(QRect(0, 85 - fm.ascent(), width(), fm.height()), Qt::AlignHCenter, title_);
+    font.setBold(false);
+    p.setFont(font);
+    p.setPen(QColor(0, 0, 128));
+    p.drawText(QRect(95, 120 - fm.ascent(), 200, fm.height()), Qt::AlignLeft, UiWord(3));
+    p.drawText(QRect(280, 120 - fm.ascent(), 100, fm.height()), Qt::AlignRight, UiWord(19));
+    const int pitch = fm.height() + 12;
+    for (int i = 0; i < names_.size(); ++i) {
+        const int y = 160 + i * pitch;
+        p.setPen(i < 3 ? QColor(255, 0, 0) : QColor(0, 0, 128));
+        p.drawText(70, y, QString("%1.").arg(i + 1));
+        p.drawText(95, y, names_[i]);
+        const QString score = QString::number(scores_[i]);
+        p.drawText(380 - fm.horizontalAdvance(score), y, score);
+    }
+}
+
+}  // namespace shell

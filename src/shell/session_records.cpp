@@ -1,0 +1,54 @@
+#include "shell/session_records.h"
+
+#include "records/history.h"
+
+namespace shell {
+
+TSessionRecords::TSessionRecords(TPlayerRecord& player, records::TClubRun& run) : player_(player), run_(run) {}
+
+bool TSessionRecords::UpdateAccountGame(const engine::TableState&) { return false; }
+
+double TSessionRecords::NewRating(const engine::TableState& state) {
+    const int before = state.GameNo - state.SessionGameNo;
+    return records::LocalRating(before, player_.Rating, state.SessionScore, state.GameNo);
+}
+
+void TSessionRecords::WriteHistory(const engine::SessionSummary& summary) {
+    records::HisStr entry;
+    entry.HName = summary.PlayerName;
+    entry.HKon = summary.SessionGames;
+    entry.HRes = summary.SessionScore;
+    entry.HRei = summary.Rating;
+    entry.Ac = static_cast<std::uint8_t>(summary.Mode);
+    const records::HisStr entries[1] = {entry};
+    historySaved_ = records::AppendHistory(HistoryDir, HistoryBase, entries).Saved;
+}
+
+void TSessionRecords::ReportStatistics(const engine::TableState&, const engine::SessionSummary&) {}
+
+void TSessionRecords::StoreClubLine(const engine::TableState& state, const engine::SessionSummary& summary) {
+    records::TClubMember member;
+    member.Name = player_.Name;
+    member.Rating = summary.Rating;
+    member.GameNo = summary.GameNo;
+    member.TotalScore = summary.TotalScore;
+    member.PasswordCode = player_.PasswordCode;
+    last_ = records::RecordSession(ClubFile, member, state.PlayerSlot, summary.CycleEnded, run_);
+    if (last_.Write == records::ClubWrite::Failed && OnDiskError) {
+        OnDiskError();
+    }
+}
+
+void TSessionRecords::CloseLanSockets() {}
+
+void TSessionRecords::ShowEndOfCycle(const engine::TableState&, const engine::SessionSummary&) {
+    if (OnEndOfCycle) {
+        OnEndOfCycle(last_.Champion);
+    }
+}
+
+void TSessionRecords::SubmitRatingCycle(const engine::TableState&, const engine::SessionSummary&) {}
+
+void TSessionRecords::ShowTournamentLobby() {}
+
+}  // namespace shell

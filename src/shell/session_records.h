@@ -1,0 +1,54 @@
+// The record keepers of a left table in play against the computer: the
+// history entry and the player's club line (with the champions at the end of
+// a cycle). Account, statistics and network steps have nothing to do here.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "engine/events.h"
+#include "records/club_file.h"
+
+namespace shell {
+
+// The current player as the club knows him at the start of the session.
+struct TPlayerRecord {
+    std::string Name;           // code page 1251, without padding
+    std::string PasswordCode;   // encoded as in the club file
+    double Rating = 0;          // the rating before the session
+};
+
+class TSessionRecords : public engine::SessionRecorder {
+public:
+    TSessionRecords(TPlayerRecord& player, records::TClubRun& run);
+
+    std::filesystem::path ClubFile;
+    std::filesystem::path HistoryDir;
+    std::string HistoryBase;
+    // Called when the club file could not be written.
+    std::function<void()> OnDiskError;
+    // The end-of-cycle dialog with the champions' answer.
+    std::function<void(const records::TChampionEntry&)> OnEndOfCycle;
+
+    const records::TRecordResult& LastRecord() const { return last_; }
+    bool LastHistorySaved() const { return historySaved_; }
+
+    bool UpdateAccountGame(const engine::TableState& state) override;
+    double NewRating(const engine::TableState& state) override;
+    void WriteHistory(const engine::SessionSummary& summary) override;
+    void ReportStatistics(const engine::TableState& state, const engine::SessionSummary& summary) override;
+    void StoreClubLine(const engine::TableState& state, const engine::SessionSummary& summary) override;
+    void CloseLanSockets() override;
+    void ShowEndOfCycle(const engine::TableState& state, const engine::SessionSummary& summary) override;
+    void SubmitRatingCycle(const engine::TableState& state, const engine::SessionSummary& summary) override;
+    void ShowTournamentLobby() override;
+
+private:
+    TPlayerRecord& player_;
+    records::TClubRun& run_;
+    records::TRecordResult last_;
+    bool historySaved_ = false;
+};
+
+}  // namespace shell

@@ -1,0 +1,279 @@
+// The main window's start-up checks, its modes, the popup menu, closing and
+// abandoning, the access code and the fonts.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QMessageBox>
+#include <QTest>
+
+#include "records/club_file.h"
+#include "records/history.h"
+#include "shell/dialogs.h"
+#include "shell/fonts.h"
+#include "shell_support.h"
+
+namespace {
+
+using namespace shelltest;
+
+TEST(FormStart, MissingOrDamagedClubFileStopsTheProgramWithItsMessage) {
+    struct Case {
+        const char* file;
+        bool remove;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"Morvane.net", true, "Can`t find the file \""},
+        {"Morvane.clb", false, "The incorrect file \""},
+    };
+    for (const Case& c : cases) {
+        DataDir data;
+        const auto path = data.Path() / c.file;
+        if (c.remove) {
+            std::filesystem::remove(path);
+        } else {
+            // One character of member line 3 changed: the sums no longer match.
+            QFile file(QString::fromStdString(path.string()));
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            QByteArray bytes = file.readAll();
+            const qsizetype line3 = 2 * 61;
+            bytes[line3 + 3] = 'X';
+            file.seek(0);
+            file.write(bytes);
+        }
+        QString message;
+        AnswerMessage(&message, QMessageBox::Ok);
+        shell::TForm1 form;
+        Start(form);
+        EXPECT_TRUE(form.Stopped) << c.file << " startup " << form.StartupDone << " first " << form.FirstPaint;
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(message, QString(c.message) + QString::fromStdString(path.string()) + "\"!");
+    }
+}
+
+TEST(FormStart, TitleLeavesOnAKeyAndTheMenuShowsTheClub) {
+    DataDir data;
+    shell::TForm1 form;
+    Start(form);
+    ASSERT_TRUE(form.TitleShown);
+    EXPECT_TRUE(form.Image1()->isVisible());
+    EXPECT_FALSE(form.Quit()->isEnabled());
+    EXPECT_FALSE(form.GenCount()->isEnabled());
+    EXPECT_TRUE(form.MSpeed()->isEnabled());
+    // The title screen animates on the 20 ms timer.
+    const int phase = form.Image1()->Phase();
+    EXPECT_TRUE(WaitUntil([&] { return form.Image1()->Phase() != phase; }, 2000));
+
+    QTest::keyClick(&form, Qt::Key_Space);
+    EXPECT_FALSE(form.TitleShown);
+    EXPECT_TRUE(form.MenuShown);
+    EXPECT_FALSE(form.Image1()->isVisible());
+    EXPECT_TRUE(form.Button6()->isVisible());
+    EXPECT_EQ(form.Button6()->text(), "New Player");
+    EXPECT_EQ(form.Button9()->text(), "Top Ten");
+    for (int k = 1; k <= 5; ++k) {
+        EXPECT_EQ(form.ClubButton(k)->text(), "###") << k;
+    }
+    // "Exit to menu" on the menu does nothing and asks nothing.
+    form.QuitClick();
+    EXPECT_TRUE(form.MenuShown);
+
+    // Top Ten shows the shipped champions.
+    QStringList rows;
+    WhenModal([&rows](QWidget* modal) {
+        auto* dialog = qobject_cast<shell::TFormTopTen*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        rows = dialog->Rows();
+        dialog->accept();
+    });
+    QTest::mouseClick(form.Button9(), Qt::LeftButton);
+    ASSERT_EQ(rows.size(), 10);
+    EXPECT_EQ(rows[0], "1. Rosalind Fairweather 320");
+
+    // Mode switches the list between score and rating.
+    const QString header = form.Panel4()->text();
+    QTest::mouseClick(form.BMode(), Qt::LeftButton);
+    EXPECT_NE(form.Panel4()->text(), header);
+    EXPECT_EQ(form.Settings.ClubSortMode, 2);
+
+    // Closing from the menu asks nothing.
+    EXPECT_TRUE(form.close());
+}
+
+// A club with two members, Anna (rating 2) above Boris (rating 1).
+void TwoMembers(const DataDir& data) {
+    const auto club = data.Path() / "Morvane.clb";
+    records::TClubRun run;
+    for (const auto& [name, rating] : {std::pair{"Anna", 2.0}, std::pair{"Boris", 1.0}}) {
+        records::TClubMember m{name, rating, 3, 7, *records::EncodePassword("pw")};
+        ASSERT_EQ(records::RecordSession(club, m, 6, false, run).Write, records::ClubWrite::Written);
+    }
+}
+
+void StartMemberSession(shell::TForm1& form, int k, const QString& password) {
+    QTest::keyClick(&form, Qt::Key_Space);
+    WhenModal([password](QWidget* modal) {
+        auto* dialog = qobject_cast<shell::TFormPassword*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_FALSE(dialog->Edit1->isEnabled());
+        QTest::keyClicks(dialog->Edit2, password);
+        QTest::mouseClick(dialog->Button1, Qt::LeftButton);
+    });
+    QTest::mouseClick(form.ClubButton(k), Qt::LeftButton);
+}
+
+TEST(FormSession, ClubMemberSessionLoadsHisCountersAndAbandoningRemovesHim) {
+    DataDir data;
+    TwoMembers(data);
+    shell::TForm1 form;
+    Start(form);
+    StartMemberSession(form, 1, "pw");
+    const auto& s = form.Game().State();
+    ASSERT_TRUE(s.GameActive);
+    EXPECT_EQ(s.PlayerSlot, 1);
+    EXPECT_EQ(s.PlayerName, "Anna");
+    EXPECT_EQ(s.GameNo, 4);
+    EXPECT_EQ(s.StartScore, 7);
+    EXPECT_TRUE(form.ChangeName()->isEnabled());
+
+    // Closing during the game asks; No keeps the round.
+    QString question;
+    AnswerMessage(&question, QMessageBox::No);
+    EXPECT_FALSE(form.close());
+    EXPECT_TRUE(s.GameActive);
+    EXPECT_EQ(question, "You want to leave from game?\nAll datas for want of it will be lost!");
+
+    AnswerMessage(&question, QMessageBox::Yes);
+    form.QuitClick();
+    EXPECT_EQ(question, "You want to leave in the main menu?\nAll datas for want of it will be lost!");
+    EXPECT_TRUE(form.MenuShown);
+    EXPECT_FALSE(s.GameActive);
+    const auto first = records::LoadMember(data.Path() / "Morvane.clb", 1);
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->Name, "Boris");   // Anna is gone, Boris moved up
+    EXPECT_FALSE(records::LoadMember(data.Path() / "Morvane.clb", 2).has_value());
+    // An abandoned session is not written to the history.
+    EXPECT_TRUE(records::ListHistoryFiles(data.Path() / "History", "Morvane").empty());
+    EXPECT_TRUE(form.close());
+}
+
+TEST(FormSession, WrongPasswordKeepsTheDialogOpenWithItsMessage) {
+    DataDir data;
+    TwoMembers(data);
+    shell::TForm1 form;
+    Start(form);
+    QTest::keyClick(&form, Qt::Key_Space);
+    QString message;
+    WhenModal([&message](QWidget* modal) {
+        auto* dialog = qobject_cast<shell::TFormPassword*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        QTest::keyClicks(dialog->Edit2, "nope");
+        QTest::mouseClick(dialog->Button1, Qt::LeftButton);
+        message = dialog->Message();
+        EXPECT_TRUE(dialog->isVisible());
+        dialog->reject();
+    });
+    QTest::mouseClick(form.ClubButton(2), Qt::LeftButton);
+    EXPECT_EQ(message, "The incorrect password!");
+    EXPECT_TRUE(form.MenuShown);
+    EXPECT_FALSE(form.Game().State().GameActive);
+    EXPECT_TRUE(form.close());
+}
+
+TEST(FormSession, ClosingNewPlayerSessionLeavesTheClubUntouched) {
+    DataDir data;
+    TwoMembers(data);
+    const QString before = ReadFileText(data.Path() / "Morvane.clb");
+    shell::TForm1 form;
+    Start(form);
+    NewPlayerSession(form, "Newbie", "x");
+    ASSERT_TRUE(form.Game().State().GameActive);
+    AnswerMessage(nullptr, QMessageBox::Yes);
+    EXPECT_TRUE(form.close());
+    EXPECT_EQ(ReadFileText(data.Path() / "Morvane.clb"), before);
+}
+
+TEST(FormSession, AccessCodeOnTheSendButtonTurnsTheOtherHandsFaceUp) {
+    DataDir data;
+    shell::TForm1 form;
+    Start(form);
+    NewPlayerSession(form, "Spy", "");
+    auto& s = form.Game().State();
+    ASSERT_TRUE(s.GameActive);
+    form.activateWindow();
+    QApplication::setActiveWindow(&form);
+    auto* send = form.BitBtn1();
+    send->show();
+    send->setFocus();
+    ASSERT_TRUE(WaitUntil([&] { return send->hasFocus(); }, 1000));
+    const QImage hidden = form.View()->ElementImage(table::Element::Hand1);
+    QTest::keyClicks(send, QString::number(shell::AccessCode));
+    EXPECT_TRUE(s.ShowAllCards);
+    EXPECT_NE(form.View()->ElementImage(table::Element::Hand1), hidden);
+    QTest::keyClicks(send, QString::number(shell::AccessCode));
+    EXPECT_FALSE(s.ShowAllCards);
+    EXPECT_EQ(form.View()->ElementImage(table::Element::Hand1), hidden);
+    // A wrong first character spoils the text until the focus leaves.
+    QTest::keyClicks(send, "9" + QString::number(shell::AccessCode));
+    EXPECT_FALSE(s.ShowAllCards);
+    form.View()->setFocus();
+    send->setFocus();
+    ASSERT_TRUE(WaitUntil([&] { return send->hasFocus(); }, 1000));
+    QTest::keyClicks(send, QString::number(shell::AccessCode));
+    EXPECT_TRUE(s.ShowAllCards);
+    AnswerMessage(nullptr, QMessageBox::Yes);
+    EXPECT_TRUE(form.close());
+}
+
+TEST(FormSession, RightClickOnTheCardsNeverOpensThePopupMenu) {
+    DataDir data;
+    shell::TForm1 form;
+    Start(form);
+    NewPlayerSession(form, "Mouse", "");
+    ASSERT_TRUE(form.Game().State().GameActive);
+    const QPoint onHand = HandCardPoint(form, 1);
+    EXPECT_FALSE(form.Input()->PopupAllowedAt(onHand));
+    EXPECT_FALSE(form.Input()->PopupAllowedAt(StockPoint(form)));
+    EXPECT_TRUE(form.Input()->PopupAllowedAt(QPoint(5, form.height() - 5)));
+    // A right-click on an own card only speaks it (silently without a voice).
+    std::vector<engine::CardCode> spoken;
+    form.Input()->Speak = [&spoken](engine::CardCode code) {
+        spoken.push_back(code);
+        return true;
+    };
+    ClickView(form, onHand, Qt::RightButton);
+    ASSERT_EQ(spoken.size(), 1u);
+    EXPECT_EQ(spoken[0], form.Game().State().HandCards[3][1]);
+    // The opponents' hands are not spoken during a round.
+    ClickView(form, form.View()->ElementRect(table::Element::Hand1).center(), Qt::RightButton);
+    EXPECT_EQ(spoken.size(), 1u);
+    AnswerMessage(nullptr, QMessageBox::Yes);
+    EXPECT_TRUE(form.close());
+}
+
+TEST(Fonts, TheWindowsFontNamesResolveToInstalledFonts) {
+    EnsureApp();
+    struct Case {
+        const char* family;
+        const char* first;
+    };
+    const Case cases[] = {{"Comic Sans MS", "Comic Neue"},
+                          {"FixedSys", "Terminus"},
+                          {"Courier New", "Liberation Mono"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(QFont::substitutes(c.family).value(0).compare(c.first, Qt::CaseInsensitive), 0) << c.family;
+        EXPECT_TRUE(QFontDatabase::hasFamily(c.first)) << c.first;
+    }
+    EXPECT_EQ(QFontInfo(QFont("Comic Sans MS")).family(), "Comic Neue");
+    // The fallbacks cover what Comic Neue lacks: Cyrillic and Chinese.
+    const QStringList comic = QFont::substitutes("Comic Sans MS");
+    EXPECT_TRUE(comic.contains("DejaVu Sans", Qt::CaseInsensitive));
+    EXPECT_TRUE(comic.contains("WenQuanYi Micro Hei", Qt::CaseInsensitive));
+    EXPECT_TRUE(QFontDatabase::writingSystems("DejaVu Sans").contains(QFontDatabase::Cyrillic));
+    EXPECT_TRUE(QFontDatabase::writingSystems("WenQuanYi Micro Hei").contains(QFontDatabase::SimplifiedChinese));
+}
+
+}  // namespace

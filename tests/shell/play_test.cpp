@@ -1,0 +1,258 @@
+// Whole sessions through the real widgets: every move of the user is a
+// synthesized mouse click at the position the layout gives; which move to
+// make is asked of the computer player's policy.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QMessageBox>
+#include <QTest>
+
+#include "computer/move_policy.h"
+#include "records/club_file.h"
+#include "records/history.h"
+#include "shell/dialogs.h"
+#include "shell_support.h"
+
+namespace {
+
+using namespace shelltest;
+using table::Element;
+
+struct Moves {
+    int draws = 0;
+    int stockDraws = 0;
+    int discards = 0;
+    int lays = 0;
+};
+
+bool Settled(const engine::TableState& s) { return s.TurnPhase == 3 || s.TurnPhase == 13 || s.TurnPhase == 6; }
+
+// A point of the meld area where a click plays the selection at `slot`.
+std::optional<QPoint> TablePointFor(shell::TForm1& form, int slot) {
+    const QRect stol = form.View()->ElementRect(Element::Stol);
+    for (int y = 2; y < stol.height(); y += 4) {
+        for (int x = 2; x < stol.width(); x += 4) {
+            if (form.Input()->TableTarget(QPoint(x, y)) == slot) {
+                return stol.topLeft() + QPoint(x, y);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+void ClearSelection(shell::TForm1& form) {
+    auto& s = form.Game().State();
+    while (s.SelCount > 0) {
+        ClickView(form, HandCardPoint(form, s.SelIndex[s.SelCount]));
+    }
+}
+
+// The user's draw and play of one turn, all by clicks.
+void PlayUserTurn(shell::TForm1& form, Moves& moves, bool fromStock) {
+    auto& s = form.Game().State();
+    ASSERT_EQ(s.TurnPhase, 3);
+    engine::TableState copy = s;
+    const int source = fromStock ? 2 : computer::ComputerDecide(copy, 3, 1);
+    const int before = s.HandCount[3];
+    form.Input()->MouseMove(source == 1 && s.PileCount > 0 ? PilePoint(form) : StockPoint(form));
+    EXPECT_TRUE(form.Input()->ActsAt(source == 1 && s.PileCount > 0 ? PilePoint(form) : StockPoint(form)));
+    ClickView(form, source == 1 && s.PileCount > 0 ? PilePoint(form) : StockPoint(form));
+    ASSERT_EQ(s.TurnPhase, 13);
+    ASSERT_EQ(s.HandCount[3], before + 1);
+    ++moves.draws;
+    moves.stockDraws += source == 2 ? 1 : 0;
+
+    if (moves.draws == 1) {
+        // Nothing selected: every card may start a selection, and "Sort" is offered.
+        for (int i = 1; i <= s.HandCount[3]; ++i) {
+            EXPECT_TRUE(form.Input()->ActsAt(HandCardPoint(form, i))) << i;
+        }
+        EXPECT_TRUE(form.View()->Button7()->isEnabled());
+    }
+
+    for (int step = 0; step < 20 && s.TurnPhase == 13; ++step) {
+        copy = s;
+        const int slot = computer::ComputerDecide(copy, 3, 2);
+        for (int k = 1; k <= copy.SelCount; ++k) {
+            ClickView(form, HandCardPoint(form, copy.SelIndex[k]));
+        }
+        std::optional<QPoint> target;
+        if (s.SelCount == copy.SelCount && slot > 0) {
+            target = TablePointFor(form, slot);
+        }
+        if (s.SelCount > 0) {
+            // Under a selection the hand cannot be re-sorted.
+            EXPECT_FALSE(form.View()->Button7()->isEnabled());
+        }
+        if (s.SelCount != copy.SelCount || (slot > 0 && !target)) {
+            ClearSelection(form);
+            ClickView(form, HandCardPoint(form, 1));
+        }
+        const int handBefore = s.HandCount[3];
+        if (slot > 0 && target && s.SelCount == copy.SelCount) {
+            ClickView(form, *target);
+            ASSERT_LT(s.HandCount[3], handBefore) << "the table refused the lay at " << slot;
+            ++moves.lays;
+        } else {
+            ASSERT_EQ(s.SelCount, 1);
+            EXPECT_TRUE(form.Input()->ActsAt(PilePoint(form)));
+            ClickView(form, PilePoint(form));
+            ASSERT_NE(s.TurnPhase, 13) << "the discard was not taken";
+            ++moves.discards;
+            // No card stays marked once the selection has gone to the pile.
+            EXPECT_EQ(form.View()->ElementImage(Element::Hand3), form.View()->Painter().PaintHand(s, 3, true));
+        }
+    }
+    ASSERT_NE(s.TurnPhase, 13);
+}
+
+// Plays the round in progress to its end. `shoot` is called once the table
+// is well into the round with the user to draw (at most once) and at its end.
+void PlayRound(shell::TForm1& form, Moves& moves, const std::function<void(const char*)>& shoot = {}) {
+    auto& s = form.Game().State();
+    bool midShot = false;
+    const int drawsBefore = moves.draws;
+    for (int turn = 0; turn < 200 && s.TurnPhase != 6; ++turn) {
+        ASSERT_TRUE(WaitUntil([&] { return Settled(s); })) << "the computer seats stalled in phase " << int(s.TurnPhase);
+        if (s.TurnPhase == 6) {
+            break;
+        }
+        if (s.TurnPhase == 13) {
+            // A round left in the user's play phase by an earlier step.
+            FAIL() << "unexpected play phase";
+        }
+        PlayUserTurn(form, moves, moves.draws == 0);
+        if (::testing::Test::HasFatalFailure()) {
+            return;
+        }
+        if (shoot && !midShot && s.TurnPhase != 6 && moves.draws - drawsBefore >= 2) {
+            // The next time the user is to draw the table is mid-round.
+            ASSERT_TRUE(WaitUntil([&] { return Settled(s); }));
+            if (s.TurnPhase == 3) {
+                shoot("table");
+                midShot = true;
+            }
+        }
+    }
+    ASSERT_EQ(s.TurnPhase, 6);
+    if (shoot) {
+        shoot("round-end");
+    }
+}
+
+void SaveScreen(shell::TForm1& form, const QString& name) {
+    QDir().mkpath(MORVANE_SCREEN_DIR);
+    const QImage image = form.grab().toImage();
+    ASSERT_FALSE(image.isNull());
+    image.save(QString(MORVANE_SCREEN_DIR) + "/" + name + ".png");
+}
+
+TEST(PlaySession, NewPlayerPlaysTwoRoundsByMouseAndTheSessionIsRecorded) {
+    DataDir data(1);
+    shell::TForm1 form;
+    form.SetRoundTickMs(1);
+    Start(form);
+    ASSERT_TRUE(form.StartupDone);
+    ASSERT_TRUE(form.TitleShown);
+    NewPlayerSession(form, "Tester", "ab");
+    auto& s = form.Game().State();
+    ASSERT_TRUE(s.GameActive);
+    EXPECT_EQ(s.PlayerSlot, 6);
+    EXPECT_EQ(s.DealState, 1);
+    EXPECT_TRUE(form.Quit()->isEnabled());
+    EXPECT_TRUE(form.GenCount()->isEnabled());
+    EXPECT_EQ(form.View()->Button7()->text(), "To Begin");
+    EXPECT_FALSE(form.View()->Button8()->isEnabled());
+
+    Moves moves;
+    for (int round = 1; round <= 2; ++round) {
+        QTest::mouseClick(form.View()->Button7(), Qt::LeftButton);
+        ASSERT_EQ(s.DealState, 2);
+        PlayRound(form, moves);
+        if (::testing::Test::HasFatalFailure()) {
+            return;
+        }
+        EXPECT_EQ(s.GameNo, round);
+        EXPECT_TRUE(form.View()->Button8()->isEnabled());
+        if (round == 1) {
+            EXPECT_EQ(form.View()->Button7()->text(), "Next game");
+            QTest::mouseClick(form.View()->Button7(), Qt::LeftButton);
+            ASSERT_EQ(s.DealState, 1);
+            EXPECT_EQ(form.View()->Button7()->text(), "To Begin of Round");
+        }
+    }
+    EXPECT_GE(moves.draws, 2);
+    EXPECT_GE(moves.stockDraws, 1);
+    EXPECT_GE(moves.discards, 1);
+    const int score = s.SessionScore;
+
+    QTest::mouseClick(form.View()->Button8(), Qt::LeftButton);
+    EXPECT_TRUE(form.MenuShown);
+    EXPECT_FALSE(s.GameActive);
+    EXPECT_FALSE(form.Quit()->isEnabled());
+
+    const auto member = records::LoadMember(data.Path() / "Morvane.clb", 1);
+    ASSERT_TRUE(member.has_value());
+    EXPECT_EQ(member->Name, "Tester");
+    EXPECT_EQ(member->GameNo, 2);
+    EXPECT_EQ(member->TotalScore, score);
+    EXPECT_TRUE(records::CheckMemberPassword(data.Path() / "Morvane.clb", 1, "ab"));
+    EXPECT_TRUE(form.ClubButton(1)->text().startsWith("Tester"));
+
+    const auto history = records::ReadHistoryRecords(data.Path() / "History", "Morvane", 1);
+    ASSERT_TRUE(history.has_value());
+    ASSERT_EQ(history->size(), 1u);
+    EXPECT_EQ(history->front().Player.substr(0, 6), "Tester");
+    EXPECT_EQ(std::stoi(history->front().Games), 2);
+    EXPECT_EQ(std::stoi(history->front().Result), score);
+    EXPECT_EQ(history->front().Kind, 'L');
+
+    // Closing from the menu asks nothing.
+    EXPECT_TRUE(form.close());
+}
+
+TEST(PlaySession, ScreensOfTheSmallAndTheLargeWindow) {
+    for (const int size : {1, 5}) {
+        const QString tag = size == 1 ? "small" : "large";
+        DataDir data(size);
+        shell::TForm1 form;
+        form.SetRoundTickMs(1);
+        Start(form);
+        EXPECT_EQ(form.size(), size == 1 ? QSize(760, 500) : QSize(1520, 1000));
+        SaveScreen(form, "title-" + tag);
+        QTest::mouseClick(form.Image1(), Qt::LeftButton);
+        ASSERT_TRUE(form.MenuShown);
+        SaveScreen(form, "menu-" + tag);
+        WhenModal([](QWidget* modal) {
+            auto* dialog = qobject_cast<shell::TFormPassword*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            dialog->Edit1->setText("Rosa");
+            QTest::mouseClick(dialog->Button1, Qt::LeftButton);
+        });
+        QTest::mouseClick(form.Button6(), Qt::LeftButton);
+        ASSERT_TRUE(form.Game().State().GameActive);
+        // Rounds until one of them has shown a table well into the round.
+        bool midRound = false;
+        Moves moves;
+        for (int round = 0; round < 6 && !midRound; ++round) {
+            if (round > 0) {
+                QTest::mouseClick(form.View()->Button7(), Qt::LeftButton);
+            }
+            QTest::mouseClick(form.View()->Button7(), Qt::LeftButton);
+            PlayRound(form, moves, [&](const char* what) {
+                midRound = midRound || QString(what) == "table";
+                SaveScreen(form, QString(what) + "-" + tag);
+            });
+            if (HasFatalFailure()) {
+                return;
+            }
+        }
+        EXPECT_TRUE(midRound);
+        QString question;
+        AnswerMessage(&question, QMessageBox::Yes);
+        EXPECT_TRUE(form.close());
+        EXPECT_TRUE(question.startsWith("You want to leave from game?")) << question.toStdString();
+    }
+}
+
+}  // namespace
