@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QFile>
-#include <QFileInfo>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QRegularExpression>
@@ -107,6 +106,13 @@ QString Real(double x) {
 }
 
 const QByteArray Bad = "error";
+
+// The station identifier of the service's own test stream.
+constexpr char TestStationId[] = "MRVTEST";
+constexpr qsizetype RadioBurstBytes = 32000;
+constexpr qsizetype RadioTickBytes = 4000;
+constexpr int RadioTickMs = 250;
+constexpr qint64 RadioMaxAheadBytes = 64 * 1024;
 
 // The only files of the download folder that are offered.
 const QStringList DownloadNames{"QulCards06A.dll", "QulCards06B.dll", "QulCards06C.dll",
@@ -546,49 +552,64 @@ QByteArray HttpService::NewsPage() const {
 }
 
 QByteArray HttpService::Playlist() const {
-    QFile list(options_.DataDir.filePath("musik/_playlist.html"));
+    QFile list(options_.MusicDir.filePath("_playlist.html"));
     return list.open(QIODevice::ReadOnly) ? list.readAll() : QByteArray();
 }
 
 QByteArray HttpService::StationList() const {
-    QFile list(options_.DownloadDir.filePath("QulRadio.rad"));
-    if (list.open(QIODevice::ReadOnly)) {
-        return list.readAll();
+    QByteArray list;
+    QFile file(options_.DownloadDir.filePath("QulRadio.rad"));
+    if (file.open(QIODevice::ReadOnly)) {
+        list = file.readAll();
+    } else {
+        list = "# Morvane station list\r\n";
     }
-    // Without a list of its own the service offers its test stream.
-    return ToAnswer("# Morvane station list\r\n"
-                    "RUS#MRVTEST#Morvane_Test_Radio#Russian Federation#" + options_.PublicUrl +
-                    "radio/stream.mp3#RLOGO_MRV\r\n");
+    // The service's own stream is always on the list, so that the radio has
+    // a station that plays without the internet.
+    if (!list.contains("#" + QByteArray(TestStationId) + "#")) {
+        if (!list.isEmpty() && !list.endsWith('\n')) {
+            list += "\r\n";
+        }
+        list += ToAnswer(QString("RUS#%1#Morvane Test Radio#Russian Federation#%2radio/stream.mp3#"
+                                 "RRADIO_LOGO_RADIOUN\r\n")
+                             .arg(QLatin1String(TestStationId), options_.PublicUrl));
+    }
+    return list;
 }
 
 void HttpService::StartRadio(QTcpSocket* socket) {
-    QFile song(options_.DataDir.filePath("radio/loop.mp3"));
-    if (!song.open(QIODevice::ReadOnly)) {
-        QHttpServerResponder::StatusCode code = QHttpServerResponder::StatusCode::NotFound;
+    QFile song(options_.RadioLoop);
+    const QByteArray data = song.open(QIODevice::ReadOnly) ? song.readAll() : QByteArray();
+    if (data.isEmpty()) {
         socket->write("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
         socket->disconnectFromHost();
-        Q_UNUSED(code);
         return;
     }
-    const QByteArray data = song.readAll();
     socket->write("HTTP/1.0 200 OK\r\nContent-Type: audio/mpeg\r\nicy-name: Morvane Test Radio\r\n"
                   "Cache-Control: no-cache\r\nConnection: close\r\n\r\n");
-    // 128 kbit/s: 16 000 bytes a second, sent every 250 ms; the song loops.
-    auto* timer = new QTimer(socket);
+    // The loop is a 128 kbit/s constant-bitrate file of whole frames: 16 000
+    // bytes make a second. Two seconds go at once for the player's buffer,
+    // then a quarter second every 250 ms, the song over and over. A listener
+    // who reads slower than that is not sent more than 64 KiB ahead.
     auto offset = std::make_shared<qsizetype>(0);
-    QObject::connect(timer, &QTimer::timeout, socket, [socket, data, offset] {
-        if (socket->bytesToWrite() > 64 * 1024) {
-            return;
-        }
+    const auto send = [socket, data, offset](qsizetype bytes) {
         QByteArray chunk;
-        while (chunk.size() < 4000) {
-            const qsizetype n = std::min<qsizetype>(4000 - chunk.size(), data.size() - *offset);
+        chunk.reserve(bytes);
+        while (chunk.size() < bytes) {
+            const qsizetype n = std::min<qsizetype>(bytes - chunk.size(), data.size() - *offset);
             chunk += data.mid(*offset, n);
             *offset = (*offset + n) % data.size();
         }
         socket->write(chunk);
+    };
+    send(RadioBurstBytes);
+    auto* timer = new QTimer(socket);
+    QObject::connect(timer, &QTimer::timeout, socket, [socket, send] {
+        if (socket->bytesToWrite() <= RadioMaxAheadBytes) {
+            send(RadioTickBytes);
+        }
     });
-    timer->start(250);
+    timer->start(RadioTickMs);
 }
 
 bool HttpService::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
@@ -670,8 +691,7 @@ bool HttpService::handleRequest(const QHttpServerRequest& request, QTcpSocket* s
         }
     } else if (path.startsWith("/downloads/progr/cards/")) {
         const QString name = path.mid(23);
-        if (name == "QulRadio.rad" && get &&
-            !QFileInfo::exists(options_.DownloadDir.filePath(name))) {
+        if (name == "QulRadio.rad" && get) {
             body = StationList();
             type = "text/plain; charset=windows-1251";
         } else if (DownloadNames.contains(name)) {
@@ -687,9 +707,11 @@ bool HttpService::handleRequest(const QHttpServerRequest& request, QTcpSocket* s
             status = 404;
         }
     } else if (path.startsWith("/musik/")) {
+        // A song's address is the folder and its playlist line, "artist~title.mp3".
+        static const QRegularExpression songName("^[A-Za-z0-9!(),.@_~-]{1,128}\\.mp3$");
         const QString name = path.mid(7);
-        if (fileName.match(name).hasMatch() && !name.startsWith('.')) {
-            file(options_.DataDir.filePath("musik/" + name), "audio/mpeg");
+        if (songName.match(name).hasMatch() && !name.startsWith('.')) {
+            file(options_.MusicDir.filePath(name), "audio/mpeg");
         } else {
             status = 404;
             body = "not found";

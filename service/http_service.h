@@ -25,7 +25,9 @@ struct ServiceOptions {
     quint16 TableBasePort = 25661;    // tables at base + 1 .. base + 10; 0 = no table server
     QString TableHost = "127.0.0.1";  // the address the lobby gives the game for the tables
     QString PublicUrl;                // the service's own address as the game reaches it
-    QDir DataDir;                     // photos/, and generated music
+    QDir DataDir;                     // photos/
+    QDir MusicDir;                    // served as /musik/: songs and _playlist.html
+    QString RadioLoop;                // repeated without end as /radio/stream.mp3
     QDir DownloadDir;                 // the optional libraries and the station list
     QString ServerMessage = "Welcome_to_the_Morvane_tournament!";
     int NewsNumber = 1;

@@ -3,12 +3,15 @@
 // for photo uploads beside it.
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTcpServer>
+#include <QTimer>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <sys/socket.h>
@@ -84,7 +87,12 @@ int main(int argc, char** argv) {
                                           "address", "127.0.0.1");
     const QCommandLineOption publicOpt("public-url", "The service address as the game reaches it.",
                                        "url");
-    const QCommandLineOption dataOpt("data", "Folder of photos, music and the radio loop.", "dir");
+    const QCommandLineOption dataOpt("data", "Folder of the database, photos, music and the radio "
+                                     "loop.", "dir");
+    const QCommandLineOption musicOpt("music", "Folder served as /musik/: the songs and "
+                                      "_playlist.html (default: DATA/musik).", "dir");
+    const QCommandLineOption radioOpt("radio-loop", "MP3 file repeated without end as the test "
+                                      "radio stream (default: DATA/radio/loop.mp3).", "file");
     const QCommandLineOption downloadOpt("downloads", "Folder of the downloadable libraries.", "dir");
     const QCommandLineOption messageOpt("message", "Lobby message, words joined by '_'.", "text",
                                         "Welcome_to_the_Morvane_tournament!");
@@ -94,10 +102,14 @@ int main(int argc, char** argv) {
     const QCommandLineOption ftpUserOpt("ftp-user", "FTP user name.", "name", "morvane");
     const QCommandLineOption ftpPwOpt("ftp-password", "FTP password.", "password", "morvane");
     const QCommandLineOption seedOpt("seed", "Shuffle seed of the tables (tests).", "n");
+    const QCommandLineOption seatTimeoutOpt("seat-timeout",
+                                            "Seconds a seat taken over HTTP stays reserved "
+                                            "without a table connection (0 keeps it for ever).",
+                                            "seconds", "60");
     const QCommandLineOption quietOpt("quiet", "No request log.");
     parser.addOptions({portOpt, listenOpt, dbOpt, tableOpt, tableHostOpt, publicOpt, dataOpt,
-                       downloadOpt, messageOpt, newsOpt, ftpOpt, ftpUserOpt, ftpPwOpt, seedOpt,
-                       quietOpt});
+                       musicOpt, radioOpt, downloadOpt, messageOpt, newsOpt, ftpOpt, ftpUserOpt,
+                       ftpPwOpt, seedOpt, seatTimeoutOpt, quietOpt});
     parser.process(app);
 
     const QString exeDir = QCoreApplication::applicationDirPath();
@@ -114,12 +126,21 @@ int main(int argc, char** argv) {
     options.DataDir = QDir(parser.isSet(dataOpt) ? parser.value(dataOpt) : exeDir + "/service");
     options.DownloadDir = QDir(parser.isSet(downloadOpt) ? parser.value(downloadOpt) : exeDir);
     options.DataDir.mkpath("photos");
+    options.MusicDir = QDir(parser.isSet(musicOpt) ? parser.value(musicOpt)
+                                                   : options.DataDir.filePath("musik"));
+    options.RadioLoop = parser.isSet(radioOpt) ? parser.value(radioOpt)
+                                               : options.DataDir.filePath("radio/loop.mp3");
     options.Database = parser.isSet(dbOpt) ? parser.value(dbOpt)
                                            : options.DataDir.filePath("morvane.sqlite");
     options.TableHost = parser.value(tableHostOpt);
     options.ServerMessage = parser.value(messageOpt);
     options.NewsNumber = parser.value(newsOpt).toInt();
     options.Quiet = parser.isSet(quietOpt);
+    const double seatTimeout = parser.value(seatTimeoutOpt).toDouble(&ok);
+    if (!ok || seatTimeout < 0 || seatTimeout > 86400) {
+        std::fprintf(stderr, "morvane-service: bad --seat-timeout\n");
+        return 2;
+    }
 
     service::Storage storage(options.Database);
     QString error;
@@ -186,6 +207,26 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "morvane-service: the FTP server did not start; uploads are off\n");
             ftpPort = 0;
         }
+    }
+
+    // Seats taken over HTTP whose player never reached the table are given
+    // back, so that an abandoned reservation cannot block a table.
+    QTimer seatSweep;
+    if (seatTimeout > 0) {
+        const auto timeoutMs = static_cast<qint64>(seatTimeout * 1000);
+        seatSweep.setInterval(static_cast<int>(std::clamp<qint64>(timeoutMs / 4, 50, 5000)));
+        const auto sweep = [&storage, &http, timeoutMs] {
+            const qint64 cutoff = QDateTime::currentMSecsSinceEpoch() - timeoutMs;
+            for (const service::FreedSeat& f : storage.FreeStaleSeats(cutoff)) {
+                http.Log(QString("table %1: seat %2 of %3 freed, never connected")
+                             .arg(f.Table)
+                             .arg(f.Seat)
+                             .arg(f.Nick));
+            }
+        };
+        QObject::connect(&seatSweep, &QTimer::timeout, &app, sweep);
+        sweep();
+        seatSweep.start();
     }
 
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) {

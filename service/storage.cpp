@@ -83,6 +83,8 @@ QVector<Migration> Migrations() {
     const QString tour =
         "CREATE TABLE tour (id %1, nick_key TEXT NOT NULL UNIQUE, nick TEXT NOT NULL, "
         "score BIGINT NOT NULL, kon BIGINT NOT NULL, rating BIGINT NOT NULL)";
+    const QString reservedAt = "ALTER TABLE seats ADD COLUMN reserved_at BIGINT NOT NULL DEFAULT 0";
+    const QString reservedBefore = "UPDATE seats SET reserved_at = 1 WHERE nick <> 'X'";
     const QString sqliteId = "INTEGER PRIMARY KEY AUTOINCREMENT";
     const QString pgId = "BIGSERIAL PRIMARY KEY";
     return {
@@ -91,6 +93,9 @@ QVector<Migration> Migrations() {
           stats, seats, tour.arg(sqliteId)},
          {accounts.arg(pgId), pages, games.arg("DOUBLE PRECISION"), world.arg(pgId), worldIndex,
           stats, seats, tour.arg(pgId)}},
+        // When a seat was reserved (0: free or connected). Seats held from
+        // before count as reserved long ago.
+        {2, {reservedAt, reservedBefore}, {reservedAt, reservedBefore}},
     };
 }
 
@@ -590,7 +595,7 @@ QVector<SeatRecord> Storage::ReadSeats() {
 bool Storage::WriteSeat(int table, int seat, const SeatRecord& r) {
     QSqlQuery q(db_);
     q.prepare("UPDATE seats SET nick = ?, score = ?, kon = ?, rating = ?, country = ?, city = ?, "
-              "sex = ?, ip = ? WHERE tbl = ? AND seat = ?");
+              "sex = ?, ip = ?, reserved_at = ? WHERE tbl = ? AND seat = ?");
     q.addBindValue(r.Nick);
     q.addBindValue(r.Score);
     q.addBindValue(r.Kon);
@@ -599,6 +604,7 @@ bool Storage::WriteSeat(int table, int seat, const SeatRecord& r) {
     q.addBindValue(r.City);
     q.addBindValue(r.Sex);
     q.addBindValue(r.Ip);
+    q.addBindValue(r.Free() ? qint64{0} : QDateTime::currentMSecsSinceEpoch());
     q.addBindValue(table);
     q.addBindValue(seat);
     return q.exec() && q.numRowsAffected() == 1;
@@ -606,6 +612,51 @@ bool Storage::WriteSeat(int table, int seat, const SeatRecord& r) {
 
 bool Storage::ClearSeat(int table, int seat) {
     return WriteSeat(table, seat, SeatRecord{});
+}
+
+bool Storage::MarkSeatConnected(int table, int seat, const QString& nick) {
+    QSqlQuery q(db_);
+    q.prepare("UPDATE seats SET reserved_at = 0 WHERE tbl = ? AND seat = ? AND nick = ?");
+    q.addBindValue(table);
+    q.addBindValue(seat);
+    q.addBindValue(nick);
+    return q.exec() && q.numRowsAffected() == 1;
+}
+
+QVector<FreedSeat> Storage::FreeStaleSeats(qint64 reservedBeforeMs) {
+    QVector<FreedSeat> freed;
+    QSqlQuery stale(db_);
+    stale.prepare("SELECT tbl, seat, nick, reserved_at FROM seats "
+                  "WHERE nick <> 'X' AND reserved_at > 0 AND reserved_at < ?");
+    stale.addBindValue(reservedBeforeMs);
+    if (!stale.exec()) {
+        return freed;
+    }
+    struct Row {
+        FreedSeat Seat;
+        qint64 ReservedAt;
+    };
+    QVector<Row> rows;
+    while (stale.next()) {
+        rows.push_back({{stale.value(0).toInt(), stale.value(1).toInt(), stale.value(2).toString()},
+                        stale.value(3).toLongLong()});
+    }
+    for (const Row& row : rows) {
+        // Only the reservation that was seen: a seat connected or taken again
+        // since then stays as it is.
+        QSqlQuery q(db_);
+        q.prepare("UPDATE seats SET nick = 'X', score = 0, kon = 0, rating = 0, country = 'X', "
+                  "city = 'X', sex = 'X', ip = 'X', reserved_at = 0 "
+                  "WHERE tbl = ? AND seat = ? AND nick = ? AND reserved_at = ?");
+        q.addBindValue(row.Seat.Table);
+        q.addBindValue(row.Seat.Seat);
+        q.addBindValue(row.Seat.Nick);
+        q.addBindValue(row.ReservedAt);
+        if (q.exec() && q.numRowsAffected() == 1) {
+            freed.push_back(row.Seat);
+        }
+    }
+    return freed;
 }
 
 std::optional<TourRecord> Storage::ReadTour(const QString& nick) {

@@ -51,6 +51,12 @@ struct SeatRecord {
     bool Free() const { return Nick == "X"; }
 };
 
+// A reservation given back because its player never reached the table.
+struct FreedSeat {
+    int Table = 0, Seat = 0;
+    QString Nick;
+};
+
 struct TourRecord {
     QString Nick;
     qint64 Score = 0, Kon = 0, Rating = 0;
@@ -101,8 +107,13 @@ public:
     // Tournament.
     SeatRecord ReadSeat(int table, int seat);
     QVector<SeatRecord> ReadSeats();   // table-major, 30 entries
+    // A taken seat is reserved from now until its player connects to the
+    // table (MarkSeatConnected); FreeStaleSeats frees reservations made
+    // before `reservedBeforeMs` (milliseconds since the epoch).
     bool WriteSeat(int table, int seat, const SeatRecord& record);
     bool ClearSeat(int table, int seat);
+    bool MarkSeatConnected(int table, int seat, const QString& nick);
+    QVector<FreedSeat> FreeStaleSeats(qint64 reservedBeforeMs);
     std::optional<TourRecord> ReadTour(const QString& nick);
     bool AddTourResult(const QString& nick, qint64 scoreDelta);
     QVector<TourRecord> TourTop(char letter, int n);

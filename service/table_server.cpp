@@ -341,6 +341,8 @@ TableGame* TableServer::CurrentGame(int table) {
 void TableServer::Accept(int table) {
     QTcpServer* server = servers_[table - 1];
     while (QTcpSocket* socket = server->nextPendingConnection()) {
+        // Every record is a move someone waits for: no coalescing delay.
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         auto* splitter = new netproto::RecordSplitter;
         socket->setProperty("pending", true);
         connect(socket, &QTcpSocket::readyRead, this,
@@ -392,6 +394,7 @@ void TableServer::ReadPending(QTcpSocket* socket, int table) {
         refuse("a game is running");
         return;
     }
+    storage_.MarkSeatConnected(table, position, seat.Nick);
     socket->setProperty("pending", false);
     socket->disconnect(this);
     auto owned = std::make_unique<netproto::RecordSplitter>();

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -32,6 +33,9 @@ int ConnectLoopback(int port) {
         ::close(fd);
         return -1;
     }
+    // Requests and table records are small and answered at once.
+    const int on = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     return fd;
 }
 

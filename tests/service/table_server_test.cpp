@@ -1,132 +1,34 @@
-// Three scripted players at one table of the service: the same deal, a whole
-// round of legal moves, every move seen once and in order by the other two;
-// refused moves end the game with "e", a dropped player gives "a".
+// Three players at one table of the service: the same deal, a whole round
+// played by the computer player, every move seen once and in order by the
+// other two; refused moves end the game with "e", a dropped player gives "a";
+// a seat reserved by a player who never comes is given back.
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <thread>
 
-#include "engine/URummyInt.h"
-#include "engine/headless_events.h"
-#include "engine/rules.h"
 #include "net/deal_message.h"
 #include "net/table_records.h"
 #include "online/service_records.h"
 #include "online/service_requests.h"
+#include "pg_cluster.h"
 #include "service_harness.h"
+#include "table_bot.h"
 
 namespace {
 
 using namespace servicecodec;
 
-// One program at the table: its own engine, seeing the table from its position.
-struct Player {
-    Player(int position, int port) : Position(position), Socket(port), Table(Events) {
-        Table.State().OnlineMode = true;
-        Table.State().OnlineSeat = position;
-        Table.State().PlayerSlot = 8;
-        Table.State().FlyCards = false;
-    }
-
-    void Send(const std::string& text) {
-        ASSERT_TRUE(Socket.Send(netproto::PadTableRecord(text, Position)));
-    }
-    // The next message from the server: a deal or a 50-character record.
-    std::string Next(int timeoutMs = 5000) {
-        std::string head = Socket.Read(1, timeoutMs);
-        if (head.empty()) {
-            return {};
-        }
-        return head + Socket.Read((head[0] == 'b' ? netproto::OnlineDealLength : 50) - 1, timeoutMs);
-    }
-    // Sends whatever the engine asked to send since the last call.
-    void Flush() {
-        while (sent_ < Events.SentMoves.size()) {
-            const std::string& text = Events.SentMoves[sent_++];
-            Send(text);
-            if (text[0] == 'h') {
-                Sent.push_back(text.substr(0, 36));
-            }
-        }
-    }
-
-    int Position;
-    harness::TcpClient Socket;
-    engine::HeadlessEvents Events{false};
-    engine::URummyInt Table;
-    std::vector<std::string> Sent;       // own action texts, in order
-    std::vector<std::string> Received;   // others' action texts, in order
-    std::size_t sent_ = 0;
-};
-
-// A plain legal policy for the local seat: draw from the stock, lay the first
-// legal meld of three, else lay off a card, else discard the costliest card.
-void PlayLocalTurn(engine::URummyInt& table) {
-    engine::TableState& s = table.State();
-    const int seat = engine::LocalSeat;
-    if (s.TurnPhase == seat) {
-        table.TakeCard(seat, s.StockCount > 0 ? 2 : 1, true);
-        return;
-    }
-    const int n = s.HandCount[seat];
-    const auto tryLay = [&](std::vector<int> slots, int kind, int target) {
-        engine::GameAction action;
-        action.Kind = engine::ActionKind::Lay;
-        action.SelCount = static_cast<int>(slots.size());
-        action.SelKind = kind;
-        action.Slot = target;
-        for (int slot : slots) {
-            action.Cards.push_back(s.HandCards[seat][slot]);
-        }
-        if (table.CheckAction(seat, action) != engine::MoveCheck::Ok) {
-            return false;
-        }
-        engine::ResetSelection(s);
-        for (int slot : slots) {
-            s.SelIndex[++s.SelCount] = static_cast<std::uint8_t>(slot);
-        }
-        s.SelKind = static_cast<std::uint8_t>(slots.size() == 1 ? 1 : kind);
-        return table.PlayCards(seat, 1, target, true) == engine::PlayResult::Played;
-    };
-    if (n > 3) {
-        for (int a = 1; a <= n; ++a) {
-            for (int b = a + 1; b <= n; ++b) {
-                for (int c = b + 1; c <= n; ++c) {
-                    for (int kind : {2, 3}) {
-                        if (tryLay({a, b, c}, kind, engine::NextMeldSlot(s))) {
-                            return;
-                        }
-                    }
-                }
-            }
-        }
-        for (int a = 1; a <= n; ++a) {
-            for (const engine::MeldSpan meld : engine::TableMelds(s)) {
-                const int target = engine::LayOffTarget(s, engine::HandSlot(s, seat, a), meld);
-                if (target != 0 && tryLay({a}, 1, target)) {
-                    return;
-                }
-            }
-        }
-    }
-    int worst = 1;
-    for (int i = 2; i <= n; ++i) {
-        if (s.HandPoints[seat][i] > s.HandPoints[seat][worst]) {
-            worst = i;
-        }
-    }
-    engine::ResetSelection(s);
-    s.SelIndex[1] = static_cast<std::uint8_t>(worst);
-    s.SelCount = 1;
-    table.PlayCards(seat, 2, 0, true);
-}
-
 class TableServerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        service_ = std::make_unique<harness::ServiceProcess>(std::string(),
-                                                             std::vector<std::string>{"--seed", "4242"});
+    void SetUp() override { Start({}); }
+
+    void Start(std::vector<std::string> extra, const std::string& database = {}) {
+        extra.insert(extra.end(), {"--seed", "4242"});
+        service_ = std::make_unique<harness::ServiceProcess>(database, extra);
         ASSERT_TRUE(service_->Running()) << service_->Error();
         for (int p = 1; p <= 3; ++p) {
             TQulUser u;
@@ -140,31 +42,39 @@ protected:
         }
     }
 
+    int Reserve(int table, int seat) {
+        TQulClient c;
+        c.Nick = "player" + std::to_string(seat);
+        c.IP = "127.0.0.1";
+        c.Sex = 'M';
+        return SetClientResult(service_->Post("/tour.php", SetClientRequest(seat, table, 1, c).Body).Body);
+    }
+
+    std::array<TQulTable_3, 10> Tables() {
+        return ReadTablesAnswer(service_->Post("/tour.php", ReadTablesRequest().Body).Body);
+    }
+
     // Takes the three seats of `table` and sits the players down.
     void SitDown(int table) {
         for (int p = 1; p <= 3; ++p) {
-            TQulClient c;
-            c.Nick = "player" + std::to_string(p);
-            c.IP = "127.0.0.1";
-            c.Sex = 'M';
-            ASSERT_EQ(SetClientResult(service_->Post("/tour.php", SetClientRequest(p, table, 1, c).Body).Body), 0);
-            players_.push_back(std::make_unique<Player>(p, service_->TableBase() + table));
-            ASSERT_TRUE(players_.back()->Socket.Connected());
-            players_.back()->Send("connect" + std::to_string(p));
+            ASSERT_EQ(Reserve(table, p), 0);
+            players_.push_back(std::make_unique<harness::TableBot>(p, service_->TableBase() + table));
+            ASSERT_TRUE(players_.back()->Socket().Connected());
+            ASSERT_TRUE(players_.back()->Send("connect" + std::to_string(p)));
         }
         for (auto& player : players_) {
             const std::string deal = player->Next();
             ASSERT_EQ(deal.size(), netproto::OnlineDealLength);
             const auto decoded = netproto::DecodeDeal(deal);
             ASSERT_TRUE(decoded);
-            ASSERT_TRUE(player->Table.ReceiveDeal(decoded->Deck, 1));
+            ASSERT_TRUE(player->Table().ReceiveDeal(decoded->Deck, 1));
             deals_.push_back(deal);
         }
     }
 
-    Player* Opener() {
+    harness::TableBot* Opener() {
         for (auto& player : players_) {
-            if (player->Table.State().TurnPhase == 3) {
+            if (player->Table().State().TurnPhase == 3) {
                 return player.get();
             }
         }
@@ -172,7 +82,7 @@ protected:
     }
 
     std::unique_ptr<harness::ServiceProcess> service_;
-    std::vector<std::unique_ptr<Player>> players_;
+    std::vector<std::unique_ptr<harness::TableBot>> players_;
     std::vector<std::string> deals_;
 };
 
@@ -182,87 +92,46 @@ TEST_F(TableServerTest, ThreePlayersPlayAWholeRound) {
     EXPECT_EQ(deals_[0], deals_[1]);
     EXPECT_EQ(deals_[1], deals_[2]);
     // Seats stay taken while the game runs.
-    auto tables = ReadTablesAnswer(service_->Post("/tour.php", ReadTablesRequest().Body).Body);
+    auto tables = Tables();
     EXPECT_EQ(tables[0].Seats[2].Nick, "player3");
     EXPECT_EQ(SetClientResult(service_->Post("/tour.php", SetClientRequest(3, 1, 0, ClearedClient()).Body).Body), 1);
 
-    Player* mover = Opener();
-    ASSERT_NE(mover, nullptr);
-    mover->Table.BeginRound(true);
-    mover->Flush();
-    int moves = 0;
-    for (; moves < 400; ++moves) {
-        // The other two receive the move, apply it and agree on the table.
-        for (auto& p : players_) {
-            if (p.get() == mover) {
-                continue;
-            }
-            std::size_t expected = 0;
-            for (auto& q : players_) {
-                if (q != p) {
-                    expected += q->Sent.size();
+    // Each player runs on its own, as the three programs would.
+    std::string errors[3];
+    {
+        std::vector<std::thread> threads;
+        for (int i = 0; i < 3; ++i) {
+            threads.emplace_back([&, i] {
+                if (!players_[i]->PlayRound(&errors[i])) {
+                    players_[i]->Socket().Close();   // the others stop waiting
                 }
-            }
-            while (p->Received.size() < expected) {
-                const std::string record = p->Next();
-                ASSERT_EQ(record.size(), 50u) << "position " << p->Position;
-                ASSERT_EQ(record[0], 'h') << record;
-                EXPECT_EQ(record[49], static_cast<char>('0' + mover->Position));
-                p->Received.push_back(record.substr(0, 36));
-                ASSERT_EQ(p->Table.ApplyMoveText(record), engine::MoveCheck::Ok) << record;
-            }
+            });
         }
-        if (mover->Table.State().TurnPhase == 6) {
-            break;
-        }
-        mover = nullptr;
-        for (auto& p : players_) {
-            const int phase = p->Table.State().TurnPhase;
-            if (phase == 3 || phase == 13) {
-                mover = p.get();
-            }
-        }
-        ASSERT_NE(mover, nullptr) << "phases " << int(players_[0]->Table.State().TurnPhase) << " "
-                                  << int(players_[1]->Table.State().TurnPhase) << " "
-                                  << int(players_[2]->Table.State().TurnPhase) << " after "
-                                  << moves << " moves";
-        PlayLocalTurn(mover->Table);
-        mover->Flush();
-        if (std::getenv("TABLE_TRACE")) {
-            std::fprintf(stderr, "pos %d sent %s phases %d %d %d\n", mover->Position,
-                         mover->Sent.empty() ? "-" : mover->Sent.back().c_str(),
-                         players_[0]->Table.State().TurnPhase, players_[1]->Table.State().TurnPhase,
-                         players_[2]->Table.State().TurnPhase);
+        for (auto& t : threads) {
+            t.join();
         }
     }
-    for (auto& p : players_) {
-        EXPECT_EQ(p->Table.State().TurnPhase, 6) << "position " << p->Position;
-        p->Flush();   // position 1 reports the round result
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(errors[i].empty()) << errors[i];
+        EXPECT_EQ(players_[i]->Table().State().TurnPhase, 6);
     }
-    // Each player saw the others' moves exactly once, in order: the
-    // concatenation of what the others sent, as the turns came.
+    EXPECT_GT(players_[0]->Seen().size(), 10u);
+    EXPECT_EQ(harness::CheckSameRound({players_[0].get(), players_[1].get(), players_[2].get()}), "");
     for (auto& p : players_) {
-        std::size_t othersSent = 0;
-        for (auto& q : players_) {
-            if (q != p) {
-                othersSent += q->Sent.size();
-            }
-        }
-        EXPECT_EQ(p->Received.size(), othersSent);
-        EXPECT_TRUE(p->Socket.Read(1, 300).empty()) << "a move arrived twice";
+        EXPECT_TRUE(p->Socket().Read(1, 300).empty()) << "a move arrived twice";
     }
     // Scores went to storage and the seats are free again.
     long long total = 0;
     for (auto& p : players_) {
         TQulClient c;
         const long long score = ReadTourRatingAnswer(
-            service_->Post("/tour.php", ReadTourRatingRequest("player" + std::to_string(p->Position)).Body).Body, c);
+            service_->Post("/tour.php", ReadTourRatingRequest("player" + std::to_string(p->Position())).Body).Body, c);
         EXPECT_EQ(c.Kon, 1);
-        EXPECT_EQ(score, p->Table.State().SeatScore[3]);
+        EXPECT_EQ(score, p->Table().State().SeatScore[3]);
         total += score;
     }
     EXPECT_EQ(total, 0);
-    tables = ReadTablesAnswer(service_->Post("/tour.php", ReadTablesRequest().Body).Body);
+    tables = Tables();
     for (int k = 0; k < 3; ++k) {
         EXPECT_EQ(tables[0].Seats[k].Nick, "X");
     }
@@ -270,9 +139,9 @@ TEST_F(TableServerTest, ThreePlayersPlayAWholeRound) {
 
 TEST_F(TableServerTest, IllegalMoveEndsTheGame) {
     SitDown(2);
-    Player* opener = Opener();
+    harness::TableBot* opener = Opener();
     ASSERT_NE(opener, nullptr);
-    Player* other = nullptr;
+    harness::TableBot* other = nullptr;
     for (auto& p : players_) {
         if (p.get() != opener) {
             other = p.get();
@@ -283,22 +152,22 @@ TEST_F(TableServerTest, IllegalMoveEndsTheGame) {
     for (auto& p : players_) {
         const std::string record = p->Next();
         ASSERT_EQ(record.size(), 50u);
-        EXPECT_EQ(record[0], 'e') << "position " << p->Position;
+        EXPECT_EQ(record[0], 'e') << "position " << p->Position();
     }
     EXPECT_EQ(service_->Get("/health").Status, 200);
 }
 
 TEST_F(TableServerTest, DiscardOfACardNotHeldIsRefused) {
     SitDown(3);
-    Player* opener = Opener();
+    harness::TableBot* opener = Opener();
     ASSERT_NE(opener, nullptr);
-    opener->Table.BeginRound(true);
+    opener->Table().BeginRound(true);
     opener->Flush();
-    opener->Table.TakeCard(3, 2, true);
+    opener->Table().TakeCard(3, 2, true);
     opener->Flush();
     // A card from another hand.
-    Player* other = opener == players_[0].get() ? players_[1].get() : players_[0].get();
-    const engine::CardCode foreign = other->Table.State().HandCards[3][1];
+    harness::TableBot* other = opener == players_[0].get() ? players_[1].get() : players_[0].get();
+    const engine::CardCode foreign = other->Table().State().HandCards[3][1];
     opener->Send("hputskucha" + foreign.Text() + "######## ######### #####");
     for (auto& p : players_) {
         if (p.get() == opener) {
@@ -313,15 +182,14 @@ TEST_F(TableServerTest, DiscardOfACardNotHeldIsRefused) {
 
 TEST_F(TableServerTest, DroppedPlayerGivesTheOthersA) {
     SitDown(4);
-    players_[1]->Socket.Close();
+    players_[1]->Socket().Close();
     for (int i : {0, 2}) {
         const std::string record = players_[i]->Next();
         ASSERT_EQ(record.size(), 50u);
         EXPECT_EQ(record[0], 'a');
         EXPECT_EQ(record[5], '2');
     }
-    const auto tables = ReadTablesAnswer(service_->Post("/tour.php", ReadTablesRequest().Body).Body);
-    EXPECT_EQ(tables[3].Seats[0].Nick, "X");
+    EXPECT_EQ(Tables()[3].Seats[0].Nick, "X");
 }
 
 TEST_F(TableServerTest, ChatIsRelayedWithTheSenderPosition) {
@@ -332,7 +200,7 @@ TEST_F(TableServerTest, ChatIsRelayedWithTheSenderPosition) {
         EXPECT_EQ(record.substr(0, record.find('#')), "shello");
         EXPECT_EQ(record[49], '3');
     }
-    EXPECT_TRUE(players_[2]->Socket.Read(1, 300).empty());
+    EXPECT_TRUE(players_[2]->Socket().Read(1, 300).empty());
 }
 
 TEST_F(TableServerTest, JunkOnTheTablePortsIsDropped) {
@@ -346,11 +214,95 @@ TEST_F(TableServerTest, JunkOnTheTablePortsIsDropped) {
     EXPECT_TRUE(stranger.ClosedByPeer());
     // A seated player who sends junk is dropped; the others hear he left.
     SitDown(7);
-    players_[0]->Socket.Send(std::string(50, '\x02'));
+    players_[0]->Socket().Send(std::string(50, '\x02'));
     for (int i : {1, 2}) {
         EXPECT_EQ(players_[i]->Next()[0], 'a');
     }
     EXPECT_EQ(service_->Get("/health").Status, 200);
+}
+
+// A seat taken over HTTP is given back when its player does not reach the
+// table in time; a seat whose player sat down is kept.
+class SeatSweepTest : public TableServerTest, public ::testing::WithParamInterface<std::string> {
+protected:
+    void SetUp() override {
+        std::string database;
+        if (GetParam() == "postgresql") {
+            harness::PgCluster* pg = harness::PgCluster::Shared();
+            if (!pg->Available()) {
+                GTEST_SKIP() << pg->Reason();
+            }
+            database = pg->FreshDatabase();
+            ASSERT_FALSE(database.empty()) << pg->Reason();
+        }
+        Start({"--seat-timeout", "0.6"}, database);
+    }
+};
+
+TEST_P(SeatSweepTest, ReservationsWithoutAConnectionAreFreed) {
+    ASSERT_EQ(Reserve(8, 1), 0);
+    ASSERT_EQ(Reserve(8, 2), 0);
+    harness::TableBot seated(1, service_->TableBase() + 8);
+    ASSERT_TRUE(seated.Send("connect1"));
+    const auto start = std::chrono::steady_clock::now();
+    auto tables = Tables();
+    while (tables[7].Seats[1].Nick != "X" && std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        tables = Tables();
+    }
+    EXPECT_EQ(tables[7].Seats[1].Nick, "X");
+    EXPECT_EQ(tables[7].Seats[0].Nick, "player1");
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+    // The seated player is still at the table, and the freed seat can be
+    // taken again and is not swept at once.
+    EXPECT_FALSE(seated.Socket().ClosedByPeer(200));
+    ASSERT_EQ(Reserve(8, 2), 0);
+    EXPECT_EQ(Tables()[7].Seats[1].Nick, "player2");
+    // Once the players who came are seated, the game starts as usual.
+    harness::TableBot second(2, service_->TableBase() + 8);
+    ASSERT_TRUE(second.Send("connect2"));
+    ASSERT_EQ(Reserve(8, 3), 0);
+    harness::TableBot third(3, service_->TableBase() + 8);
+    ASSERT_TRUE(third.Send("connect3"));
+    for (harness::TableBot* bot : {&seated, &second, &third}) {
+        EXPECT_EQ(bot->Next().size(), netproto::OnlineDealLength) << "position " << bot->Position();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Storage, SeatSweepTest, ::testing::Values("sqlite", "postgresql"),
+                         [](const auto& info) { return info.param; });
+
+// A database from before reservations were timed: seats taken then count as
+// reserved long ago and are freed by the first sweep after the upgrade.
+TEST_F(TableServerTest, SeatsTakenBeforeTheUpgradeAreFreed) {
+    ASSERT_EQ(Reserve(9, 1), 0);
+    const std::string folder = harness::MakeTempDir("morvane-upgrade-");
+    const std::string db = folder + "/old.sqlite";
+    const std::string copy = "import sqlite3,sys\n"
+                             "src=sqlite3.connect(sys.argv[1]); dst=sqlite3.connect(sys.argv[2])\n"
+                             "src.backup(dst); src.close()\n"
+                             "dst.execute('ALTER TABLE seats DROP COLUMN reserved_at')\n"
+                             "dst.execute('DELETE FROM schema_version WHERE version > 1')\n"
+                             "dst.commit()\n";
+    std::ofstream(folder + "/downgrade.py") << copy;
+    ASSERT_EQ(std::system(("/usr/bin/python3 " + folder + "/downgrade.py " + service_->DataDir() +
+                           "/test.sqlite " + db).c_str()),
+              0);
+    service_->Stop();
+    service_ = std::make_unique<harness::ServiceProcess>(
+        db, std::vector<std::string>{"--seat-timeout", "3600"});
+    ASSERT_TRUE(service_->Running()) << service_->Error();
+    const auto start = std::chrono::steady_clock::now();
+    while (Tables()[8].Seats[0].Nick != "X" && std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_EQ(Tables()[8].Seats[0].Nick, "X");
+    // A seat taken now is kept for the whole hour.
+    ASSERT_EQ(Reserve(9, 1), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(Tables()[8].Seats[0].Nick, "player1");
+    service_.reset();
+    harness::RemoveTree(folder);
 }
 
 }  // namespace
