@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QPainterPath>
 #include <QtConcurrent>
 #include <QtMath>
 
@@ -154,10 +155,30 @@ void MakeCalendar(ResourceSet& set, const QString& flagDir) {
         {"R_USAELVI", "\u266A", QColor(80, 80, 80)}, {"R_WAR0000", "\u262E", QColor(90, 110, 90)},
         {"R_ALLPROG", "</>", QColor(20, 120, 100)}, {"R_OLD0000", "\u2615", QColor(140, 90, 50)},
         {"R_TEACHER", "\u270F", QColor(160, 110, 20)}, {"R_HALLO00", "\u2620", QColor(240, 120, 0)},
-        {"R_USABLAG", "\u2766", QColor(170, 90, 30)}, {"R_PASHA00", "\u2B2E", QColor(200, 60, 40)},
+        {"R_USABLAG", "\u2766", QColor(170, 90, 30)},
         {"R_PRAKRES", "\u2626", QColor(200, 150, 20)}, {"R_ROGDEST", "\u2605", QColor(200, 160, 0)},
         {"R_KATKRES", "\u271D", QColor(120, 60, 160)}};
     for (const auto& h : holidays) set.AddPng(h.name, Medallion(54, h.colour, QString::fromUtf8(h.glyph)), "holidays");
+    // Easter: a painted egg on the medallion. No installed font has an egg
+    // glyph, and a missing glyph would show as an empty box.
+    QImage easter = Medallion(54, QColor(200, 60, 40), QString());
+    {
+        QPainter p(&easter);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF egg(17, 11, 20, 28);
+        QPainterPath shape;
+        shape.addEllipse(egg);
+        p.setPen(QPen(QColor(110, 20, 10), 1.2));
+        p.setBrush(VerticalGradient(egg, QColor(255, 245, 225), QColor(245, 200, 150)));
+        p.drawPath(shape);
+        p.setClipPath(shape);
+        p.setPen(QPen(QColor(200, 40, 30), 2.5));
+        p.drawLine(QPointF(15, 22), QPointF(39, 22));
+        p.drawLine(QPointF(15, 29), QPointF(39, 29));
+        p.setPen(QPen(QColor(40, 120, 60), 1.5));
+        for (int x = 19; x <= 35; x += 4) p.drawLine(QPointF(x, 25.5), QPointF(x + 2, 24));
+    }
+    set.AddPng("R_PASHA00", easter, "holidays");
 }
 
 QImage PowerButton(const QColor& colour) {

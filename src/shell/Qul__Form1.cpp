@@ -14,7 +14,12 @@
 #include <QToolTip>
 #include <QUrl>
 
+#include "calendarview/calendar_panels.h"
+#include "download/download.h"
 #include "media/effects.h"
+#include "recording/gif_recorder.h"
+#include "settings/service_address.h"
+#include "shell/click_burst.h"
 #include "paths/paths.h"
 #include "records/club_file.h"
 #include "records/history.h"
@@ -43,6 +48,13 @@ void TGameTable::ControlsChanged() {
     TTableView::ControlsChanged();
     if (OnControlsChanged) {
         OnControlsChanged();
+    }
+}
+
+void TGameTable::ShowGameScreen() {
+    TTableView::ShowGameScreen();
+    if (OnDeal) {
+        OnDeal();
     }
 }
 
@@ -87,70 +99,6 @@ void TTitleScreen::mouseMoveEvent(QMouseEvent* event) {
         QToolTip::showText(event->globalPosition().toPoint(), Product(), this);
     } else {
         QToolTip::hideText();
-    }
-}
-
-TMenuScreen::TMenuScreen(QWidget* parent) : QWidget(parent) {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-}
-
-void TMenuScreen::SetLayout(const table::TableLayout& layout, const table::MenuScreen& menu, int langId) {
-    layout_ = layout;
-    menu_ = menu;
-    const std::string_view code = words::LanguagePictureCode(langId);
-    const QString suffix = QString::fromUtf8(code.data(), static_cast<qsizetype>(code.size()));
-    title_ = table::LoadPicture(":", "GTitle");
-    caption_ = table::LoadPicture(":", "Cap" + suffix);
-    elite_ = table::LoadPicture(":", "Elite" + suffix);
-    anim1_ = table::LoadPicture(":", "GifMenu1");
-    anim2_ = table::LoadPicture(":", "GifMenu2");
-    svLeft_ = table::LoadPicture(":", "GSvLeft");
-    svRight_ = table::LoadPicture(":", "GSvRight");
-    flames_ = table::LoadPicture(":", "ImageList2");
-    if (!flames_.isNull()) {
-        // The flame strip's transparent colour is pure green RGB 0 128 0.
-        const QImage mask = flames_.createMaskFromColor(qRgb(0, 128, 0), Qt::MaskOutColor);
-        flames_ = flames_.convertToFormat(QImage::Format_ARGB32);
-        flames_.setAlphaChannel(mask.convertToFormat(QImage::Format_Grayscale8));
-        flames_ = flames_.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    }
-    update();
-}
-
-void TMenuScreen::Animate() {
-    flamePhase_ = (flamePhase_ + 1) % 6;
-    update(ToQRect(menu_.ImageSvLeft));
-    update(ToQRect(menu_.ImageSvRight));
-}
-
-void TMenuScreen::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    auto draw = [&p](const table::Rect& r, const QImage& picture) {
-        if (!picture.isNull() && r.Width > 0 && r.Height > 0) {
-            p.drawImage(ToQRect(r), picture);
-        }
-    };
-    draw(menu_.ImTitle, title_);
-    draw(menu_.ImCaption, caption_);
-    draw(menu_.ImElite, elite_);
-    draw(menu_.RxGIFAn1, anim1_);
-    draw(menu_.RxGIFAn2, anim2_);
-    draw(menu_.ImageSvLeft, svLeft_);
-    draw(menu_.ImageSvRight, svRight_);
-    if (flames_.isNull()) {
-        return;
-    }
-    static constexpr int Phases[6][6] = {{0, 1, 2, 2, 0, 3}, {1, 2, 3, 1, 5, 0}, {2, 3, 4, 0, 1, 4},
-                                         {3, 4, 5, 5, 4, 1}, {4, 5, 0, 4, 2, 5}, {5, 0, 1, 3, 3, 2}};
-    const double k = svLeft_.isNull() ? 1.0 : menu_.ImageSvLeft.Width / static_cast<double>(svLeft_.width());
-    for (int i = 0; i < 6; ++i) {
-        const table::Rect& stick = i < 3 ? menu_.ImageSvLeft : menu_.ImageSvRight;
-        const auto& offset = table::FlameOffsets[static_cast<std::size_t>(i % 3)];
-        const int frame = Phases[flamePhase_][i];
-        const QRect target(stick.Left + table::Nearest(offset[0] * k), stick.Top + table::Nearest(offset[1] * k),
-                           table::Nearest(20 * k), table::Nearest(30 * k));
-        p.drawImage(target, flames_, QRect(frame * 20, 0, 20, 30));
     }
 }
 
@@ -209,8 +157,21 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     connect(view_, &table::TTableView::Button7Clicked, this, &TForm1::Button7Click);
     connect(view_, &table::TTableView::Button8Clicked, this, &TForm1::Button8Click);
     connect(view_, &table::TTableView::MenuScreenWanted, this, &TForm1::GameScreenLeft);
+    connect(view_, &table::TTableView::RoundFinished, this, &TForm1::RoundFinished);
+
+    gifRecorder_ = new recording::TGifRecorder(this, Settings, this);
+    view_->OnDeal = [this] { gifRecorder_->StartGifRecording(); };
 
     menuScreen_ = new TMenuScreen(this);
+    calendar_ = new calendarview::TCalendarPanels(this, this);
+    calendar_->SetGraphics(&view_->Graphics());
+    calendar_->SetFontName("Comic Sans MS");
+    calendar_->SetMenuShownQuery([this] { return MenuShown; });
+    connect(menuScreen_->ImHp(), &TMenuPicture::Clicked, this, [this] {
+        view_->PlayEffect("WOpenFo", false);
+        HelpClick();
+    });
+    connect(menuScreen_->ImTR(), &TMenuPicture::Clicked, this, &TForm1::ImTRClick);
     BuildMenu();
     BuildPopup();
     bitBtn1_ = new TSendButton(this);
@@ -240,14 +201,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     s.GameActive = false;
     s.SessionLength = 2;
     LayoutWindow();
-    menuScreen_->hide();
-    for (QWidget* w : std::initializer_list<QWidget*>{button6_, button9_, bHistory_, button10_, bMode_,
-                                                      button11_, panel4_}) {
-        w->hide();
-    }
-    for (int k = 1; k <= 5; ++k) {
-        clubButtons_[k]->hide();
-    }
+    HideMenu();
     image1_->raise();
     image1_->show();
     connect(&timer1_, &QTimer::timeout, this, &TForm1::Timer1Timer);
@@ -284,9 +238,8 @@ void TForm1::BuildMenu() {
     panel4_ = make(table::TColorSB::DBlue, QColor(200, 255, 255));
     panel4_->setFocusPolicy(Qt::NoFocus);
     panel4_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    // The history viewer and the options dialog come with their own subsystems.
-    bHistory_->setEnabled(false);
-    button10_->setEnabled(false);
+    connect(bHistory_, &QPushButton::clicked, this, &TForm1::BHistoryClick);
+    connect(button10_, &QPushButton::clicked, this, &TForm1::Button10Click);
     connect(button6_, &QPushButton::clicked, this, &TForm1::Button6Click);
     connect(button9_, &QPushButton::clicked, this, &TForm1::Button9Click);
     connect(bMode_, &QPushButton::clicked, this, &TForm1::BModeClick);
@@ -313,41 +266,149 @@ void TForm1::BuildPopup() {
 void TForm1::LayoutWindow() {
     int clientWidth = 0;
     int clientHeight = 0;
-    if (Settings.WindowSize == 2) {
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            clientWidth = screen->availableGeometry().width();
-            clientHeight = screen->availableGeometry().height();
-        }
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (Settings.WindowSize == 2 && screen) {
+        clientWidth = screen->availableGeometry().width();
+        clientHeight = screen->availableGeometry().height();
     }
+    SyncGraphicsChoice();
     view_->ApplyWindowSize(Settings.WindowSize, clientWidth, clientHeight);
+    SyncSettingsChoice();
+    if (Settings.WindowSize != 1) {
+        // Round recordings are offered for the small window only.
+        Settings.SaveAsGif = false;
+    }
     const table::TableLayout& l = view_->Layout();
     setFixedSize(l.TableWidth, l.TableHeight);
+    if (screen) {
+        const QRect area = screen->geometry();
+        const QSize frame = frameGeometry().size() - geometry().size() + QSize(l.TableWidth, l.TableHeight);
+        move(area.left() + table::Nearest((area.width() - frame.width()) / 2.0),
+             area.top() + table::Nearest((area.height() - frame.height()) / 2.0));
+    }
+    QPalette colour = palette();
+    colour.setColor(QPalette::Window, view_->Graphics().WindowColour);
+    setPalette(colour);
     view_->move(0, 0);
     image1_->setGeometry(0, 0, l.TableWidth, l.TableHeight);
     menuScreen_->setGeometry(0, 0, l.TableWidth, l.TableHeight);
-    const table::MenuScreen m = table::LayoutMenuScreen(l, false);
-    menuScreen_->SetLayout(l, m, words::Language());
-    QFont buttonFont("Comic Sans MS");
-    buttonFont.setPixelSize(std::max(11, table::Nearest(m.ButtonHeight * 0.5)));
-    buttonFont.setBold(true);
-    QFont listFont("Courier New");
-    listFont.setPixelSize(std::max(10, table::Nearest(m.ButtonHeight * 0.45)));
-    listFont.setBold(true);
+    const table::GameScreen g = table::LayoutGameScreen(l);
+    bitBtn1_->setGeometry(ToQRect(g.BitBtn1));
+    ApplyMenuFonts();
+    LayoutMenu();
+}
+
+TMenuLook TForm1::MenuLook() const {
+    TMenuLook look;
+    look.LangId = words::Language();
+    look.CaptionColour = Settings.CaptionColour;
+    look.NetMode = Settings.NetMode;
+    look.Animations = Settings.GifAnimation;
+    look.AccountState = game_ ? game_->State().AccountState : 1;
+    return look;
+}
+
+void TForm1::LayoutMenu() {
+    bool holidays = false;
+    if (MenuShown) {
+        calendar_->SetLanguage(words::Language());
+        calendar_->ShowCalendar();
+        holidays = calendar_->Shown() && calendar_->PictureCount() > 2;
+    }
+    const table::TableLayout& l = view_->Layout();
+    const table::MenuScreen m = table::LayoutMenuScreen(l, holidays);
     for (int k = 1; k <= 5; ++k) {
         clubButtons_[k]->setGeometry(ToQRect(m.ClubButton[static_cast<std::size_t>(k)]));
-        clubButtons_[k]->setFont(listFont);
     }
     panel4_->setGeometry(ToQRect(m.Panel4));
-    panel4_->setFont(listFont);
     const std::pair<table::TQulCardsButton*, table::Rect> placed[] = {
         {button6_, m.Button6}, {button9_, m.Button9},   {bHistory_, m.BHistory},
         {button10_, m.Button10}, {bMode_, m.BMode}, {button11_, m.Button11}};
     for (const auto& [button, r] : placed) {
         button->setGeometry(ToQRect(r));
-        button->setFont(buttonFont);
     }
-    const table::GameScreen g = table::LayoutGameScreen(l);
-    bitBtn1_->setGeometry(ToQRect(g.BitBtn1));
+    menuScreen_->SetLayout(l, m, MenuLook());
+    ApplyMenuColours();
+}
+
+void TForm1::ApplyMenuFonts() {
+    const settings::TSettings& st = Settings;
+    const table::FontPercentages pct{st.DecorFontPct, st.TextFontPct, st.FixedFontSmallPct, st.FixedFontLargePct};
+    const table::TableLayout& l = view_->Layout();
+    const double f = l.WindowSize == 1 ? 1.0 : 0.9;
+    const QFont buttonFont = table::CellFont(
+        FromCp1251(st.DecorFontName), table::Nearest(table::FontSize(20, table::FontKind::Decor, pct) * l.ScaleK * f),
+        true);
+    const QFont listFont =
+        l.WindowSize == 1
+            ? table::CellFont(FromCp1251(st.FixedFontSmall), table::FontSize(11, table::FontKind::Fixed, pct), false)
+            : table::CellFont(FromCp1251(st.FixedFontLarge),
+                              table::FontSize(table::Nearest(l.ScaleK * 16), table::FontKind::Conew, pct), true);
+    for (int k = 1; k <= 5; ++k) {
+        clubButtons_[k]->setFont(listFont);
+    }
+    panel4_->setFont(listFont);
+    for (QWidget* w : std::initializer_list<QWidget*>{button6_, button9_, bHistory_, button10_, bMode_, button11_,
+                                                      view_->Button7(), view_->Button8()}) {
+        w->setFont(buttonFont);
+    }
+    table::TableFonts& fonts = view_->Painter().Fonts;
+    fonts.DecorFontName = FromCp1251(st.DecorFontName);
+    fonts.TextFontName = FromCp1251(st.TextFontName);
+    fonts.Pct = pct;
+}
+
+void TForm1::ApplyMenuColours() {
+    const bool purple = Settings.MenuDesign == 1;
+    const QColor designText(200, 175, 50);
+    const auto paint = [](table::TQulCardsButton* b, table::TColorSB scheme, QColor text, int light) {
+        b->SetColorSB(scheme);
+        b->SetFontColour(text);
+        b->SetKLightSB(light);
+        b->SetColorMouse(QColor(255, 255, 0));
+    };
+    for (int k = 1; k <= 5; ++k) {
+        if (purple) {
+            paint(clubButtons_[k], table::TColorSB::DCards, designText, 0);
+        } else if (k <= 4) {
+            paint(clubButtons_[k], table::TColorSB::DNavy, QColor(0, 255, 255), 0);
+        }
+    }
+    paint(button6_, purple ? table::TColorSB::DCards : table::TColorSB::DNavy,
+          purple ? designText : QColor(0, 255, 255), 0);
+    for (table::TQulCardsButton* b : {button9_, button10_, button11_, bHistory_, bMode_}) {
+        paint(b, purple ? table::TColorSB::DCards : table::TColorSB::DRed, purple ? designText : QColor(Qt::white), 0);
+    }
+    if (purple) {
+        paint(panel4_, table::TColorSB::DCards, QColor(128, 50, 50), 50);
+    } else {
+        paint(panel4_, table::TColorSB::DBlue, Settings.NewButtons ? QColor(0, 0, 255) : QColor(200, 255, 255), 0);
+    }
+    const bool purpleTable = Settings.TableDesign == 1;
+    for (table::TQulCardsButton* b : {view_->Button7(), view_->Button8()}) {
+        if (purpleTable) {
+            paint(b, table::TColorSB::DCards, designText, 0);
+        }
+    }
+    for (auto* b : findChildren<table::TQulCardsButton*>()) {
+        b->SetNata(Settings.NewButtons);
+    }
+}
+
+void TForm1::ApplyCursors() {
+    const QCursor arrow = table::CursorFor(table::CursorKind::Arrow, Settings.CustomCursor);
+    const QCursor hand = table::CursorFor(table::CursorKind::Hand, Settings.CustomCursor);
+    setCursor(arrow);
+    image1_->setCursor(hand);
+    for (QWidget* w : std::initializer_list<QWidget*>{button6_, button9_, bHistory_, button10_, bMode_,
+                                                      button11_}) {
+        w->setCursor(hand);
+    }
+    for (int k = 1; k <= 5; ++k) {
+        clubButtons_[k]->setCursor(hand);
+    }
+    menuScreen_->SetHandCursor(hand);
+    input_->CustomCursor = Settings.CustomCursor;
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -386,6 +447,9 @@ void TForm1::FirstPaintSteps() {
     if (ClubRun.ClubLabel != "idd") {
         settings::SaveSettings(paths::SettingsFile(), Settings);
     }
+    // Filling the Music box of the first options dialog must not restart
+    // the melody that starts here.
+    musicBoxGuard_ = Settings.MusicOn;
     StartupDone = true;
 }
 
@@ -398,41 +462,15 @@ void TForm1::ApplySettings() {
     engine::TableState& s = Game().State();
     s.FlyCards = st.FlyCards;
     s.AcePoints = static_cast<std::uint8_t>(st.AcePoints == 11 ? 11 : 1);
-    table::GraphicsChoice& choice = view_->Graphics().Choice;
-    choice.CardStyle = st.CardStyle;
-    choice.BackStyle = st.BackStyle;
-    choice.BackChange = st.BackChange ? 1 : 0;
-    choice.BgTexture = st.BgTexture;
-    choice.BgColour = st.BgColour;
-    choice.MenuDesign = st.MenuDesign;
-    choice.TableDesign = st.TableDesign;
     view_->Graphics().SetLibraryDirs(table::DefaultLibraryDirs());
     view_->Graphics().SetNoticeWord(UiWord(93));
-    view_->Graphics().SetNoticeHook([this](const QString& text) {
-        // The attention notice never holds the game up.
-        auto* box = new QMessageBox(QMessageBox::Warning, Product(), text, QMessageBox::Ok, this);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->open();
-    });
-    table::TableFonts& fonts = view_->Painter().Fonts;
-    fonts.DecorFontName = FromCp1251(st.DecorFontName);
-    fonts.TextFontName = FromCp1251(st.TextFontName);
-    fonts.Pct = {st.DecorFontPct, st.TextFontPct, st.FixedFontSmallPct, st.FixedFontLargePct};
+    view_->Graphics().SetNoticeHook([this](const QString& text) { ShowNotice(text); });
     view_->SetFlySpeed(st.FlySpeed);
-    input_->CustomCursor = st.CustomCursor;
     input_->LangId = words::Language();
     input_->VoiceDirs = table::DefaultLibraryDirs();
-    const QCursor arrow = table::CursorFor(table::CursorKind::Arrow, st.CustomCursor);
-    const QCursor hand = table::CursorFor(table::CursorKind::Hand, st.CustomCursor);
-    setCursor(arrow);
-    image1_->setCursor(hand);
-    for (QWidget* w : std::initializer_list<QWidget*>{button6_, button9_, bHistory_, button10_, bMode_,
-                                                      button11_}) {
-        w->setCursor(hand);
-    }
-    for (int k = 1; k <= 5; ++k) {
-        clubButtons_[k]->setCursor(hand);
-    }
+    gifRecorder_->SetBannerText(UiWord(297));
+    calendar_->SetLibraryDirs(table::DefaultLibraryDirs());
+    ApplyCursors();
     LayoutWindow();
     ApplyWords();
 }
@@ -470,12 +508,13 @@ void TForm1::ApplyWords() {
     about_->setText(UiWord(29));
     mRadio_->setText(GameWord(611));
     mChat_->setText(UiWord(178));
-    menuScreen_->SetLayout(view_->Layout(), table::LayoutMenuScreen(view_->Layout(), false), words::Language());
+    gifRecorder_->SetBannerText(UiWord(297));
+    LayoutMenu();
     RefreshClubList();
 }
 
 std::optional<records::TClubFile> TForm1::ReadClub() const {
-    QFile file(PathText(ClubFile()));
+    QFile file(PathText(Settings.NetMode ? LanClubFile() : ClubFile()));
     if (!file.open(QIODevice::ReadOnly)) {
         return std::nullopt;
     }
@@ -540,7 +579,8 @@ void TForm1::LeaveTitle() {
 void TForm1::ShowMenu() {
     MenuShown = true;
     view_->update();
-    menuScreen_->show();
+    LayoutMenu();
+    menuScreen_->ShowPieces();
     for (QWidget* w : std::initializer_list<QWidget*>{button6_, button9_, bHistory_, button10_, bMode_,
                                                       button11_, panel4_}) {
         w->show();
@@ -572,7 +612,7 @@ void TForm1::Timer1Timer() {
     if (TitleShown) {
         image1_->Animate();
     } else if (MenuShown) {
-        menuScreen_->Animate();
+        menuScreen_->MenuTick();
     } else {
         Game().MainTimerTick();
     }
@@ -585,10 +625,9 @@ void TForm1::SetTableItems(bool open) {
     changeName_->setEnabled(open && !s.NetMode && !s.OnlineMode && s.AccountState < 3);
 }
 
-void TForm1::StartSession() {
-    MenuShown = false;
-    timer1_.stop();
-    menuScreen_->hide();
+void TForm1::HideMenu() {
+    menuScreen_->HidePieces();
+    calendar_->HideCalendar();
     for (QWidget* w : std::initializer_list<QWidget*>{button6_, button9_, bHistory_, button10_, bMode_,
                                                       button11_, panel4_}) {
         w->hide();
@@ -596,6 +635,12 @@ void TForm1::StartSession() {
     for (int k = 1; k <= 5; ++k) {
         clubButtons_[k]->hide();
     }
+}
+
+void TForm1::StartSession() {
+    MenuShown = false;
+    timer1_.stop();
+    HideMenu();
     SetTableItems(true);
     std::mt19937 rng(std::random_device{}());
     view_->Graphics().PickBack(QDate::currentDate().dayOfWeek(), rng);
@@ -648,11 +693,34 @@ void TForm1::Button9Click() {
     view_->PlayEffect("WOpenFo", false);
     const auto club = ReadClub();
     if (!club) {
-        Notice(UiWord(92) + " \"" + PathText(ClubFile()) + "\"!");
+        Notice(UiWord(92) + " \"" + PathText(Settings.NetMode ? LanClubFile() : ClubFile()) + "\"!");
         return;
     }
-    TFormTopTen dialog(*club, false, Settings.GifAnimation, this);
+    TFormTopTen dialog(*club, Settings.NetMode, Settings.GifAnimation, this);
     dialog.exec();
+}
+
+void TForm1::Button10Click() {
+    OpenOptions(*this, lastOptionsPage_, musicBoxGuard_, this);
+}
+
+void TForm1::BHistoryClick() {
+    historyview::ShowHistory(this, historyState_, paths::HistoryDir(),
+                             records::HistoryBaseName(paths::ComputerClubFileName));
+}
+
+void TForm1::ImTRClick() {
+    view_->PlayEffect("WOpenFo", false);
+    if (Game().State().AccountState <= 1) {
+        Notice(GameWord(639));
+    }
+}
+
+void TForm1::RoundFinished() {
+    if (Settings.SaveAsGif) {
+        gifRecorder_->CaptureGifFrame();
+        gifRecorder_->SaveGifRecording();
+    }
 }
 
 void TForm1::BModeClick() {
@@ -718,6 +786,7 @@ void TForm1::QuitClick() {
     if (!Ask(UiWord(22) + "\n" + UiWord(23))) {
         return;
     }
+    gifRecorder_->SaveGifRecording();
     RemovePlayerFromClub();
     engine::TableState& s = Game().State();
     if (s.AccountState == 3) {
@@ -807,12 +876,166 @@ void TForm1::closeEvent(QCloseEvent* event) {
     }
     closing_ = true;
     timer1_.stop();
+    if (inGame) {
+        gifRecorder_->SaveGifRecording();
+    }
     media::StopEffects();
     settings::SaveSettings(paths::SettingsFile(), Settings);
     if (inGame) {
         RemovePlayerFromClub();
     }
     event->accept();
+}
+
+table::CardGraphics& TForm1::OptionGraphics() { return view_->Graphics(); }
+
+void TForm1::SyncGraphicsChoice() {
+    const settings::TSettings& st = Settings;
+    table::GraphicsChoice& choice = view_->Graphics().Choice;
+    choice.CardStyle = st.CardStyle;
+    choice.BackStyle = st.BackStyle;
+    choice.BackChange = st.BackChange ? 1 : 0;
+    choice.BgTexture = st.BgTexture;
+    choice.BgColour = st.BgColour;
+    choice.MenuDesign = st.MenuDesign;
+    choice.TableDesign = st.TableDesign;
+}
+
+void TForm1::SyncSettingsChoice() {
+    const table::GraphicsChoice& choice = view_->Graphics().Choice;
+    Settings.CardStyle = choice.CardStyle;
+    Settings.BackStyle = choice.BackStyle;
+    Settings.BgTexture = choice.BgTexture;
+    Settings.BgColour = choice.BgColour;
+    Settings.MenuDesign = choice.MenuDesign;
+    Settings.TableDesign = choice.TableDesign;
+}
+
+void TForm1::ApplyWindowSizeOption() {
+    LayoutWindow();
+    if (MenuShown) {
+        ShowMenu();
+    }
+}
+
+void TForm1::CardsChanged() {
+    view_->Painter().Relayout();
+    if (view_->GameScreenShown()) {
+        view_->RepaintAll();
+    } else {
+        view_->update();
+    }
+}
+
+bool TForm1::ReloadBackground() {
+    SyncGraphicsChoice();
+    const bool loaded = view_->Graphics().LoadBackground(Settings.MenuDesign);
+    SyncSettingsChoice();
+    QPalette colour = palette();
+    colour.setColor(QPalette::Window, view_->Graphics().WindowColour);
+    setPalette(colour);
+    if (view_->GameScreenShown()) {
+        view_->RepaintAll();
+    } else {
+        view_->update();
+    }
+    if (MenuShown) {
+        ShowMenu();
+    }
+    return loaded;
+}
+
+void TForm1::ShowMenuAgain() {
+    if (MenuShown) {
+        ShowMenu();
+    }
+}
+
+void TForm1::MenuFontsChanged() {
+    ApplyMenuFonts();
+    if (view_->GameScreenShown()) {
+        view_->RepaintAll();
+    }
+}
+
+void TForm1::CursorsChanged() { ApplyCursors(); }
+
+void TForm1::ButtonLookChanged() { ApplyMenuColours(); }
+
+void TForm1::NetModeChanged() {
+    LayoutMenu();
+    RefreshClubList();
+}
+
+void TForm1::MusicChanged() { media::SetSoundOn(Settings.SoundOn); }
+
+void TForm1::AnimationsChanged() { menuScreen_->SetAnimations(Settings.GifAnimation); }
+
+void TForm1::LanguageChanged() {
+    ApplyWords();
+    input_->LangId = words::Language();
+}
+
+void TForm1::RadioListChanged() {}
+
+void TForm1::OpenPassport() {}
+
+void TForm1::OpenSpeed() { MSpeedClick(); }
+
+void TForm1::ClickBurst() { shell::ClickBurst(this, LibraryDirs()); }
+
+void TForm1::ShowNotice(const QString& text) {
+    // The attention notice never holds the game up.
+    auto* box = new QMessageBox(QMessageBox::Warning, Product(), text, QMessageBox::Ok, this);
+    box->setObjectName("AttentionNotice");
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+void TForm1::PlayEffect(const char* name) { view_->PlayEffect(name, false); }
+
+std::string TForm1::ServiceBase() {
+    const QByteArray over = qgetenv("MORVANE_SERVICE");
+    std::string base = over.isEmpty() ? std::string(settings::DefaultServiceAddress) : over.toStdString();
+    if (!base.empty() && base.back() != '/') {
+        base += '/';
+    }
+    return base;
+}
+
+bool TForm1::DownloadLibrary(int which) {
+    download::TDownloadOptions options;
+    options.ServerBase = ServiceBase();
+    download::TDownloadHooks hooks;
+    hooks.BeforeStart = [this] {
+        if (Settings.BurstOnButtons) {
+            ClickBurst();
+        }
+    };
+    hooks.BeginWait = [this] {
+        QApplication::setOverrideCursor(table::CursorFor(table::CursorKind::Wait, Settings.CustomCursor));
+    };
+    hooks.Finished = [this](bool saved) { view_->PlayEffect(saved ? "WToMenK" : "WWrongs", false); };
+    hooks.EndWait = [] { QApplication::restoreOverrideCursor(); };
+    const download::TDownloadResult result = download::DownloadLibrary(which, options, hooks);
+    if (!result.Saved()) {
+        qWarning("download %d failed: %s", which, result.Error.c_str());
+    } else if (MenuShown) {
+        // A new calendar or design library shows on the menu at once.
+        ShowMenu();
+    }
+    return result.Saved();
+}
+
+bool TForm1::LibraryPresent(const QString& fileName) const {
+    return download::LibraryPresent(fileName.toStdString());
+}
+
+QStringList TForm1::LibraryDirs() const { return table::DefaultLibraryDirs(); }
+
+QSize TForm1::ScreenSize() const {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().size() : QSize(table::DesignWidth, table::DesignHeight);
 }
 
 }  // namespace shell

@@ -20,10 +20,20 @@
 #include "engine/URummyInt.h"
 #include "records/club_file.h"
 #include "settings/settings.h"
+#include "historyview/history_viewer.h"
+#include "shell/Qul_FOptions.h"
+#include "shell/menu_screen.h"
 #include "shell/session_records.h"
 #include "table/button.h"
 #include "table/table_input.h"
 #include "table/table_view.h"
+
+namespace calendarview {
+class TCalendarPanels;
+}
+namespace recording {
+class TGifRecorder;
+}
 
 namespace shell {
 
@@ -37,7 +47,10 @@ class TGameTable : public table::TTableView {
 public:
     using table::TTableView::TTableView;
     std::function<void()> OnControlsChanged;
+    // Every deal shows the game screen; the round recording starts there.
+    std::function<void()> OnDeal;
     void ControlsChanged() override;
+    void ShowGameScreen() override;
 };
 
 // The title picture: stays until a key or a click.
@@ -60,26 +73,6 @@ private:
     int phase_ = 0;
 };
 
-// The menu's pictures over the table background: title, caption, the two
-// animations, the candlesticks with their flames.
-class TMenuScreen : public QWidget {
-    Q_OBJECT
-public:
-    explicit TMenuScreen(QWidget* parent);
-    void SetLayout(const table::TableLayout& layout, const table::MenuScreen& menu, int langId);
-    void Animate();
-    int FlamePhase() const { return flamePhase_; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    table::TableLayout layout_;
-    table::MenuScreen menu_;
-    QImage title_, caption_, elite_, anim1_, anim2_, svLeft_, svRight_, flames_;
-    int flamePhase_ = 0;
-};
-
 // The chat's send button: it also collects typed digits for the access code.
 class TSendButton : public table::TQulCardsButton {
     Q_OBJECT
@@ -99,7 +92,7 @@ private:
     QString typed_;
 };
 
-class TForm1 : public QWidget {
+class TForm1 : public QWidget, public TOptionsHost {
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);
@@ -131,6 +124,10 @@ public:
     table::TQulCardsButton* BMode() const { return bMode_; }
     table::TQulCardsButton* Button11() const { return button11_; }
     table::TQulCardsButton* Panel4() const { return panel4_; }
+    recording::TGifRecorder* Recorder() const { return gifRecorder_; }
+    calendarview::TCalendarPanels* Calendar() const { return calendar_; }
+    const historyview::THistoryViewerState& HistoryState() const { return historyState_; }
+    int LastOptionsPage() const { return lastOptionsPage_; }
     TSendButton* BitBtn1() const { return bitBtn1_; }
     QMenu* PopupMenu1() const { return popupMenu1_; }
     QAction* GenCount() const { return genCount_; }
@@ -157,7 +154,10 @@ public:
     void ClubButtonClick(int k);
     void Button6Click();
     void Button9Click();
+    void Button10Click();
+    void BHistoryClick();
     void BModeClick();
+    void ImTRClick();
     void GenCountClick();
     void QuitClick();
     void ChangeNameClick();
@@ -171,10 +171,48 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
+    // TOptionsHost: what the options dialog changes on this window.
+    settings::TSettings& OptionSettings() override { return Settings; }
+    table::CardGraphics& OptionGraphics() override;
+    bool OptionMenuShown() const override { return MenuShown; }
+    void SyncGraphicsChoice() override;
+    void SyncSettingsChoice() override;
+    void ApplyWindowSizeOption() override;
+    void CardsChanged() override;
+    bool ReloadBackground() override;
+    void ShowMenuAgain() override;
+    void MenuFontsChanged() override;
+    void CursorsChanged() override;
+    void ButtonLookChanged() override;
+    void NetModeChanged() override;
+    void MusicChanged() override;
+    void AnimationsChanged() override;
+    void LanguageChanged() override;
+    void RadioListChanged() override;
+    void OpenPassport() override;
+    void OpenSpeed() override;
+    void ClickBurst() override;
+    void ShowNotice(const QString& text) override;
+    void PlayEffect(const char* name) override;
+    bool DownloadLibrary(int which) override;
+    bool LibraryPresent(const QString& fileName) const override;
+    QStringList LibraryDirs() const override;
+    QSize ScreenSize() const override;
+    // The address of the game service: $MORVANE_SERVICE, else the built-in one.
+    static std::string ServiceBase();
+
 private:
     void BuildMenu();
     void BuildPopup();
     void LayoutWindow();
+    // The menu's controls placed for the current size and calendar.
+    void LayoutMenu();
+    void ApplyMenuFonts();
+    void ApplyMenuColours();
+    void ApplyCursors();
+    void HideMenu();
+    TMenuLook MenuLook() const;
+    void RoundFinished();
     void StartSession();
     void Timer1Timer();
     void SyncTimer();
@@ -212,6 +250,11 @@ private:
     QAction* about_ = nullptr;
     QAction* mRadio_ = nullptr;
     QAction* mChat_ = nullptr;
+    recording::TGifRecorder* gifRecorder_ = nullptr;
+    calendarview::TCalendarPanels* calendar_ = nullptr;
+    historyview::THistoryViewerState historyState_;
+    int lastOptionsPage_ = 0;
+    bool musicBoxGuard_ = false;
     QTimer timer1_;
     int roundTickMs_ = 0;
     bool closing_ = false;

@@ -178,6 +178,11 @@ QColor BackgroundWindowColour(int colour) {
     return QColor::fromRgb(ColourWindow[std::clamp(colour, 0, 6)]);
 }
 
+bool DesignLibraryPresent(const QStringList& dirs) {
+    const auto library = ResourceLibrary::Open(LibraryGraphics, dirs);
+    return library && !LoadPicture(library->Root(), "GIcon48Opt").isNull();
+}
+
 QImage RecolourCaption(const QImage& picture, int captionColour) {
     if (captionColour <= 1 || captionColour > 8 || picture.isNull()) {
         return picture;

@@ -60,6 +60,10 @@ QString BackName(int backStyle, int sizeClass, bool wideCards, int back);
 QString BackgroundName(int texture, int colour, int windowSize, bool* builtin);
 QColor BackgroundWindowColour(int colour);
 
+// Whether the design library "QulCGraph1.dll" can be used: it is probed by
+// loading its picture "GIcon48Opt".
+bool DesignLibraryPresent(const QStringList& dirs);
+
 // The caption pictures of the menu recoloured by the caption colour 1..8.
 QImage RecolourCaption(const QImage& picture, int captionColour);
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QImageReader>
 #include <QMessageBox>
 #include <QTest>
 
@@ -147,8 +148,18 @@ void SaveScreen(shell::TForm1& form, const QString& name) {
     image.save(QString(MORVANE_SCREEN_DIR) + "/" + name + ".png");
 }
 
+// The GIF files of the recordings folder, oldest first.
+QStringList Recordings(const DataDir& data) {
+    return QDir(QString::fromStdString((data.Path() / "GIFGame").string()))
+        .entryList({"*.gif"}, QDir::Files, QDir::Name);
+}
+
 TEST(PlaySession, NewPlayerPlaysTwoRoundsByMouseAndTheSessionIsRecorded) {
     DataDir data(1);
+    data.Configure([](settings::TSettings& st) {
+        st.SaveAsGif = true;
+        st.GifDelay = 40;
+    });
     shell::TForm1 form;
     form.SetRoundTickMs(1);
     Start(form);
@@ -174,6 +185,30 @@ TEST(PlaySession, NewPlayerPlaysTwoRoundsByMouseAndTheSessionIsRecorded) {
         }
         EXPECT_EQ(s.GameNo, round);
         EXPECT_TRUE(form.View()->Button8()->isEnabled());
+        // With "Save games as GIFs" on, a played round leaves an animation
+        // (two rounds within one second share a file name).
+        const QStringList gifs = Recordings(data);
+        ASSERT_GE(gifs.size(), 1);
+        ASSERT_LE(gifs.size(), round);
+        const QString gif = QString::fromStdString((data.Path() / "GIFGame").string()) + "/" + gifs.last();
+        QImageReader reader(gif);
+        ASSERT_TRUE(reader.canRead()) << gif.toStdString();
+        EXPECT_EQ(reader.format(), "gif");
+        EXPECT_GE(reader.imageCount(), 1);
+        EXPECT_LE(reader.imageCount(), 250);
+        const int frames = reader.imageCount();
+        QImageReader frameReader(gif);
+        QImage last;
+        int lastDelay = 0;
+        for (int i = 0; i < frames; ++i) {
+            last = frameReader.read();
+            lastDelay = frameReader.nextImageDelay();
+            if (i + 1 < frames) {
+                EXPECT_EQ(lastDelay, 40) << i;
+            }
+        }
+        EXPECT_EQ(lastDelay, 5000);
+        EXPECT_EQ(last.size(), QSize(760, 500));
         if (round == 1) {
             EXPECT_EQ(form.View()->Button7()->text(), "Next game");
             QTest::mouseClick(form.View()->Button7(), Qt::LeftButton);

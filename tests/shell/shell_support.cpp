@@ -21,7 +21,16 @@ void EnsureApp() {
     if (QApplication::instance()) {
         return;
     }
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // One 1920 x 1080 screen, so every window size of the options dialog fits.
+    static QTemporaryDir config;
+    const QString file = config.filePath("screens.json");
+    QFile json(file);
+    if (json.open(QIODevice::WriteOnly)) {
+        json.write(R"({"screens": [{"name": "main", "x": 0, "y": 0, "width": 1920, "height": 1080,
+                       "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        json.close();
+    }
+    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + file).toUtf8());
     static int argc = 1;
     static char name[] = "shell_tests";
     static char* argv[] = {name, nullptr};
@@ -33,11 +42,15 @@ void EnsureApp() {
 
 DataDir::DataDir(int windowSize) {
     EnsureApp();
+    // The data folder sits one level down, so "the parent folder" of the
+    // shared libraries is this test's own.
+    QDir(dir.path()).mkpath("game");
+    const QString game = dir.filePath("game");
     for (const char* club : {"Morvane.clb", "Morvane.net"}) {
-        QFile::copy(QString(MORVANE_CLUB_DIR) + "/" + club, dir.filePath(club));
-        QFile(dir.filePath(club)).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        QFile::copy(QString(MORVANE_CLUB_DIR) + "/" + club, game + "/" + club);
+        QFile(game + "/" + club).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     }
-    qputenv("MORVANE_DATA_DIR", dir.path().toUtf8());
+    qputenv("MORVANE_DATA_DIR", game.toUtf8());
     settings::TSettings s;
     s.SoundOn = false;
     s.MusicOn = false;
@@ -50,7 +63,21 @@ DataDir::DataDir(int windowSize) {
 
 DataDir::~DataDir() { qunsetenv("MORVANE_DATA_DIR"); }
 
-std::filesystem::path DataDir::Path() const { return std::filesystem::path(dir.path().toStdString()); }
+std::filesystem::path DataDir::Path() const { return std::filesystem::path(dir.filePath("game").toStdString()); }
+
+std::filesystem::path DataDir::Parent() const { return std::filesystem::path(dir.path().toStdString()); }
+
+void DataDir::AddLibraries(const QStringList& names) const {
+    for (const QString& name : names) {
+        QFile::copy(QString(MORVANE_BIN_DIR) + "/" + name, dir.filePath(name));
+    }
+}
+
+void DataDir::Configure(const std::function<void(settings::TSettings&)>& change) const {
+    settings::TSettings s = settings::LoadSettings(Path() / "Morvane.ini");
+    change(s);
+    settings::SaveSettings(Path() / "Morvane.ini", s);
+}
 
 void WhenModal(std::function<void(QWidget*)> act) {
     auto* timer = new QTimer;

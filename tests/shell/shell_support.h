@@ -5,6 +5,7 @@
 
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -25,6 +26,12 @@ struct DataDir {
     explicit DataDir(int windowSize = 1);
     ~DataDir();
     std::filesystem::path Path() const;
+    // The parent of the data folder, where the shared libraries live.
+    std::filesystem::path Parent() const;
+    // Copies built libraries ("QulCGraph1.dll", ...) into the parent folder.
+    void AddLibraries(const QStringList& names) const;
+    // Changes the settings file before the window reads it.
+    void Configure(const std::function<void(settings::TSettings&)>& change) const;
     QTemporaryDir dir;
 };
 
