@@ -532,10 +532,17 @@ QByteArray HttpService::ConfigText() const {
     const auto enc = [](const QString& url) {
         return QString::fromStdString(settings::EncipherAddress(url.toStdString()));
     };
-    const QString text = "Morvane service configuration\n"
-                         "WTGamesPatt=" + enc(base + "wtg.php") + "#\n"
-                         "StatPath=" + enc(base + "stat.php") + "#\n"
-                         "AccPath=" + enc(base + "acc.php") + "#\n";
+    QString text = "Morvane service configuration\n"
+                   "WTGamesPatt=" + enc(base + "wtg.php") + "#\n"
+                   "StatPath=" + enc(base + "stat.php") + "#\n"
+                   "AccPath=" + enc(base + "acc.php") + "#\n";
+    // The game only asks whether these keys are present.
+    if (options_.WorldRecordsClosed) {
+        text += "WTGamesPause=1#\n";
+    }
+    if (options_.ChatClosed) {
+        text += "CTGamesPause=1#\n";
+    }
     return text.toUtf8();
 }
 

@@ -32,6 +32,9 @@ struct ServiceOptions {
     QString ServerMessage = "Welcome_to_the_Morvane_tournament!";
     int NewsNumber = 1;
     quint16 FtpPort = 0;              // 0: no FTP server
+    // The remote configuration tells the game that these are closed for now.
+    bool WorldRecordsClosed = false;
+    bool ChatClosed = false;
     bool Quiet = false;
 };
 

@@ -106,10 +106,14 @@ int main(int argc, char** argv) {
                                             "Seconds a seat taken over HTTP stays reserved "
                                             "without a table connection (0 keeps it for ever).",
                                             "seconds", "60");
+    const QCommandLineOption closeOpt("close",
+                                      "Tell the game that the world records (\"records\") or "
+                                      "the chat (\"chat\") are closed; may be given twice.",
+                                      "what");
     const QCommandLineOption quietOpt("quiet", "No request log.");
     parser.addOptions({portOpt, listenOpt, dbOpt, tableOpt, tableHostOpt, publicOpt, dataOpt,
                        musicOpt, radioOpt, downloadOpt, messageOpt, newsOpt, ftpOpt, ftpUserOpt,
-                       ftpPwOpt, seedOpt, seatTimeoutOpt, quietOpt});
+                       ftpPwOpt, seedOpt, seatTimeoutOpt, closeOpt, quietOpt});
     parser.process(app);
 
     const QString exeDir = QCoreApplication::applicationDirPath();
@@ -136,6 +140,17 @@ int main(int argc, char** argv) {
     options.ServerMessage = parser.value(messageOpt);
     options.NewsNumber = parser.value(newsOpt).toInt();
     options.Quiet = parser.isSet(quietOpt);
+    for (const QString& what : parser.values(closeOpt)) {
+        if (what == "records") {
+            options.WorldRecordsClosed = true;
+        } else if (what == "chat") {
+            options.ChatClosed = true;
+        } else {
+            std::fprintf(stderr, "morvane-service: --close takes \"records\" or \"chat\", not \"%s\"\n",
+                         qPrintable(what));
+            return 2;
+        }
+    }
     const double seatTimeout = parser.value(seatTimeoutOpt).toDouble(&ok);
     if (!ok || seatTimeout < 0 || seatTimeout > 86400) {
         std::fprintf(stderr, "morvane-service: bad --seat-timeout\n");

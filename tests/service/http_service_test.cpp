@@ -309,10 +309,20 @@ TEST_P(ServiceTest, SmallPathsAndGracefulStop) {
         EXPECT_NE(config.Body.find(key), std::string::npos) << key;
     }
     EXPECT_EQ(config.Body.find("WTGamesPause"), std::string::npos);
+    EXPECT_EQ(config.Body.find("CTGamesPause"), std::string::npos);
     const auto stations = service_->Get("/downloads/progr/cards/QulRadio.rad");
     EXPECT_EQ(stations.Status, 200);
     EXPECT_EQ(stations.Body.substr(stations.Body.find("RUS#"), 12), "RUS#MRVTEST#");
     EXPECT_EQ(service_->Stop(), 0);
+}
+
+TEST(ServiceConfig, ClosedRecordsAndChatAreAnnounced) {
+    harness::ServiceProcess service({}, {"--close", "records", "--close", "chat"});
+    ASSERT_TRUE(service.Running()) << service.Error();
+    const auto config = service.Get("/config.txt");
+    EXPECT_NE(config.Body.find("WTGamesPause"), std::string::npos);
+    EXPECT_NE(config.Body.find("CTGamesPause"), std::string::npos);
+    EXPECT_NE(config.Body.find("WTGamesPatt"), std::string::npos) << "the address stays";
 }
 
 TEST_P(ServiceTest, PhotoUploadedByFtpIsServed) {
