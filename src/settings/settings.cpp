@@ -7,6 +7,7 @@
 #include "paths/atomic_file.h"
 #include "settings/service_address.h"
 #include "text/lines.h"
+#include "words/countries.h"
 
 namespace settings {
 
@@ -21,9 +22,6 @@ constexpr std::array<std::string_view, 10> Labels = {
     "<# IP & Port>", "<# Background>", "<# Name Of Player>", "<# World Top Ten>",
     "<# Save Games as GIF>",
 };
-
-// Continents 1..6 of the country lists and how many countries each holds.
-constexpr std::array<int, 7> CountriesOfContinent = {0, 48, 51, 35, 14, 23, 54};
 
 std::optional<int> ParseDecimal(std::string_view s) {
     while (!s.empty() && s.front() == ' ') {
@@ -149,16 +147,9 @@ TSettings::TSettings()
       StatsAddress(DefaultServiceAddress) {}
 
 bool IsValidCountryCode(std::string_view code) {
-    if (code.size() != 5 || code[1] != '-' || !IsDigit(code[2]) || !IsDigit(code[3]) ||
-        !IsDigit(code[4])) {
-        return false;
-    }
-    const int continent = code[0] - '0';
-    if (continent < 1 || continent > 6) {
-        return false;
-    }
-    const int number = (code[2] - '0') * 100 + (code[3] - '0') * 10 + (code[4] - '0');
-    return number >= 1 && number <= CountriesOfContinent[continent];
+    // A stored code names a country: "Unknown" (index 0) is never stored.
+    const auto country = words::ParseCountryCode(code);
+    return country && country->Index >= 1;
 }
 
 TSettings ReadSettingsText(std::string_view bytes) {
