@@ -1204,20 +1204,7 @@ void TFormOptions::ApplyDialogDesign() {
 }
 
 void TFormOptions::ApplyCursors() {
-    const bool custom = st_.CustomCursor;
-    const QCursor arrow = table::CursorFor(table::CursorKind::Arrow, custom);
-    const QCursor hand = table::CursorFor(table::CursorKind::Hand, custom);
-    const QCursor edit = table::CursorFor(table::CursorKind::Edit, custom);
-    setCursor(arrow);
-    for (QWidget* w : findChildren<QWidget*>()) {
-        if (qobject_cast<QSpinBox*>(w)) {
-            w->setCursor(edit);
-        } else if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QTabBar*>(w)) {
-            w->setCursor(hand);
-        } else {
-            w->setCursor(arrow);
-        }
-    }
+    table::ApplyDialogCursors(this, st_.CustomCursor);
 }
 
 void TFormOptions::UpdateLibraryButtons() {

@@ -660,6 +660,7 @@ void TForm1::ClubButtonClick(int k) {
                              return records::CheckMemberPassword(club, k, ToCp1251(typed));
                          },
                          this);
+    table::ApplyDialogCursors(&dialog, Settings.CustomCursor);
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
@@ -675,6 +676,7 @@ void TForm1::ClubButtonClick(int k) {
 void TForm1::Button6Click() {
     view_->PlayEffect("WOpenFo", false);
     TFormPassword dialog(6, QString(), FromCp1251(Settings.PlayerName), {}, this);
+    table::ApplyDialogCursors(&dialog, Settings.CustomCursor);
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
@@ -807,6 +809,7 @@ void TForm1::ChangeNameClick() {
     const std::uint8_t slot = s.PlayerSlot;
     s.PlayerSlot = 6;
     TFormPassword dialog(6, QString(), FromCp1251(s.PlayerName), {}, this);
+    table::ApplyDialogCursors(&dialog, Settings.CustomCursor);
     const bool accepted = dialog.exec() == QDialog::Accepted;
     s.PlayerSlot = slot;
     if (!accepted) {

@@ -1,9 +1,15 @@
 #include "table/cursors.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QHash>
 #include <QImage>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QStringList>
+#include <QTabBar>
+#include <QWidget>
 
 #include "table/resources.h"
 
@@ -48,6 +54,23 @@ QCursor CursorFor(CursorKind kind, bool custom) {
         case CursorKind::Arrow: break;
     }
     return QCursor(Qt::ArrowCursor);
+}
+
+void ApplyDialogCursors(QWidget* dialog, bool custom) {
+    const QCursor arrow = CursorFor(CursorKind::Arrow, custom);
+    const QCursor hand = CursorFor(CursorKind::Hand, custom);
+    const QCursor edit = CursorFor(CursorKind::Edit, custom);
+    dialog->setCursor(arrow);
+    for (QWidget* w : dialog->findChildren<QWidget*>()) {
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w)) {
+            w->setCursor(edit);
+        } else if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) ||
+                   qobject_cast<QTabBar*>(w)) {
+            w->setCursor(hand);
+        } else {
+            w->setCursor(arrow);
+        }
+    }
 }
 
 }  // namespace table

@@ -6,6 +6,8 @@
 #include <QCursor>
 #include <QString>
 
+class QWidget;
+
 namespace table {
 
 enum class CursorKind { Arrow, Hand, Wait, Edit };
@@ -16,5 +18,8 @@ enum class CursorKind { Arrow, Hand, Wait, Edit };
 QCursor ProgramCursor(const QString& name);
 // The cursor for a kind under the custom cursor option.
 QCursor CursorFor(CursorKind kind, bool custom);
+// Gives a dialog and its children their cursors: the edit cursor over text
+// and number fields, the hand over buttons, lists and tabs, the arrow elsewhere.
+void ApplyDialogCursors(QWidget* dialog, bool custom);
 
 }  // namespace table

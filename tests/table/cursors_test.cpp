@@ -1,0 +1,38 @@
+#include "table/cursors.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include "test_resources.h"
+
+namespace {
+
+TEST(DialogCursors, FieldsButtonsAndTheRest) {
+    tabletest::EnsureApp();
+    QDialog dialog;
+    auto* edit = new QLineEdit(&dialog);
+    auto* spin = new QSpinBox(&dialog);
+    auto* button = new QPushButton("Ok", &dialog);
+    auto* list = new QComboBox(&dialog);
+    auto* label = new QLabel("Name", &dialog);
+
+    table::ApplyDialogCursors(&dialog, false);
+    EXPECT_EQ(edit->cursor().shape(), Qt::IBeamCursor);
+    EXPECT_EQ(spin->cursor().shape(), Qt::IBeamCursor);
+    EXPECT_EQ(button->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(list->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(label->cursor().shape(), Qt::ArrowCursor);
+
+    // With the option on, the program's own pictures replace the system's.
+    table::ApplyDialogCursors(&dialog, true);
+    EXPECT_EQ(edit->cursor().shape(), table::CursorFor(table::CursorKind::Edit, true).shape());
+    EXPECT_EQ(button->cursor().shape(), table::CursorFor(table::CursorKind::Hand, true).shape());
+}
+
+}  // namespace
