@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QContextMenuEvent>
 #include <QDesktopServices>
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -850,13 +852,19 @@ void TForm1::MSpeedClick() {
 }
 
 void TForm1::HelpClick() {
-    if (words::Language() == 0) {
-        Notice("Excuse!\n\rThe file of the help is not translated to the English language.");
+    // The help is an HTML page beside the executable (or in the data folder),
+    // shown by the user's browser. It is written in English, so the notice
+    // that the help lacks an English translation is not shown.
+    const QString name = "Morvane.html";
+    const QStringList places = {QCoreApplication::applicationDirPath() + "/" + name,
+                                PathText(paths::InDataDir(name.toStdString()))};
+    for (const QString& place : places) {
+        if (QFileInfo::exists(place)) {
+            QDesktopServices::openUrl(QUrl::fromLocalFile(place));
+            return;
+        }
     }
-    const std::filesystem::path help = paths::InDataDir("Morvane.chm");
-    if (std::filesystem::exists(help)) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(PathText(help)));
-    }
+    Notice(UiWord(93) + " \"" + name + "\"");
 }
 
 void TForm1::AboutClick() {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -18,6 +19,17 @@
 namespace {
 
 using namespace shelltest;
+
+// Takes the place of the user's browser for file addresses.
+class OpenedUrls : public QObject {
+    Q_OBJECT
+public:
+    OpenedUrls() { QDesktopServices::setUrlHandler("file", this, "Open"); }
+    ~OpenedUrls() override { QDesktopServices::unsetUrlHandler("file"); }
+    QList<QUrl> Urls;
+public slots:
+    void Open(const QUrl& url) { Urls.push_back(url); }
+};
 
 TEST(FormStart, MissingOrDamagedClubFileStopsTheProgramWithItsMessage) {
     struct Case {
@@ -277,3 +289,28 @@ TEST(Fonts, TheWindowsFontNamesResolveToInstalledFonts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FormHelp, OpensTheHelpPageOrSaysItIsMissing) {
+    DataDir data;
+    shell::TForm1 form;
+    Start(form);
+    OpenedUrls browser;
+
+    QString message;
+    AnswerMessage(&message, QMessageBox::Ok);
+    form.HelpClick();
+    EXPECT_TRUE(browser.Urls.isEmpty());
+    EXPECT_EQ(message, "Can`t find the file \"Morvane.html\"");
+
+    const auto page = data.Path() / "Morvane.html";
+    std::filesystem::copy_file(std::filesystem::path(MORVANE_BIN_DIR) / "Morvane.html", page);
+    form.HelpClick();
+    ASSERT_EQ(browser.Urls.size(), 1);
+    EXPECT_EQ(browser.Urls[0], QUrl::fromLocalFile(QString::fromStdString(page.string())));
+}
+
+}  // namespace
+
+#include "form_test.moc"
