@@ -14,7 +14,7 @@
 namespace {
 
 TEST(DialogCursors, FieldsButtonsAndTheRest) {
-    tabletest::EnsureApp();
+    tabletest::Resources::Get();
     QDialog dialog;
     auto* edit = new QLineEdit(&dialog);
     auto* spin = new QSpinBox(&dialog);
@@ -35,4 +35,25 @@ TEST(DialogCursors, FieldsButtonsAndTheRest) {
     EXPECT_EQ(button->cursor().shape(), table::CursorFor(table::CursorKind::Hand, true).shape());
 }
 
+TEST(ProgramCursors, AnimatedCursorsStepThroughTheirFrames) {
+    tabletest::Resources::Get();
+    QWidget widget;
+    widget.setCursor(table::ProgramCursor("CURHAND", 0));
+    ASSERT_EQ(widget.cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(widget.cursor().hotSpot(), QPoint(8, 2));
+    const qint64 first = widget.cursor().pixmap().cacheKey();
+    ASSERT_TRUE(table::AdvanceCursorFrame(&widget));
+    EXPECT_EQ(widget.cursor().pixmap().cacheKey(), table::ProgramCursor("CURHAND", 1).pixmap().cacheKey());
+    EXPECT_NE(widget.cursor().pixmap().cacheKey(), first);
+    ASSERT_TRUE(table::AdvanceCursorFrame(&widget));
+    ASSERT_TRUE(table::AdvanceCursorFrame(&widget));
+    EXPECT_EQ(widget.cursor().pixmap().cacheKey(), first) << "the third step wraps to the first frame";
+
+    QWidget plain;
+    plain.setCursor(Qt::PointingHandCursor);
+    EXPECT_FALSE(table::AdvanceCursorFrame(&plain)) << "a system cursor is left alone";
+    EXPECT_FALSE(table::AdvanceCursorFrame(nullptr));
+}
+
 }  // namespace
+

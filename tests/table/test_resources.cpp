@@ -164,6 +164,16 @@ QMap<QString, QImage> BuiltinPictures() {
     pictures["GKolodaSmallB"] = Framed(116, 50, QColor(255, 255, 200), QColor(0, 0, 128));
     pictures["GTimerR"] = Solid(50, 50, QColor(200, 0, 0));
     pictures["GTimerY"] = Solid(50, 50, QColor(240, 200, 0));
+    // An animated cursor: a strip of three 32 x 32 frames of different colours.
+    QImage hand = Solid(3 * 32, 32, Qt::transparent);
+    {
+        QPainter p(&hand);
+        for (int frame = 0; frame < 3; ++frame) {
+            p.fillRect(frame * 32 + 4, 4, 24, 24, QColor(80 * frame, 0, 200));
+        }
+    }
+    hand.setText("HotSpot", "8,2");
+    pictures["CURHAND"] = hand;
     return pictures;
 }
 
