@@ -52,8 +52,12 @@ TEST(TablePainting, HandsFaceUpOrDown) {
     EXPECT_EQ(p.painter.PaintHand(p.state, 3, false).pixelColor(xs3[3] + 30, 70), face);
     p.state.SelCount = 1;
     p.state.SelIndex[1] = 3;
+    p.state.TurnPhase = 13;
     EXPECT_EQ(p.painter.PaintHand(p.state, 3, false).pixelColor(xs3[3] + 30, 70),
               QColor(255 - face.red(), 255 - face.green(), 255 - face.blue()));
+    // A computer seat's selection names slots of its own hand, not of this one.
+    p.state.TurnPhase = 11;
+    EXPECT_EQ(p.painter.PaintHand(p.state, 3, false).pixelColor(xs3[3] + 30, 70), face);
 }
 
 TEST(TablePainting, DeckAreaStacksRiseWithTheirCount) {
