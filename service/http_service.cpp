@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "identity/identity.h"
 #include "online/service_codec.h"
 #include "settings/service_address.h"
 
@@ -21,7 +22,7 @@ namespace {
 constexpr int MaxBody = 16 * 1024;
 constexpr int MaxValue = 512;
 constexpr qint64 ListCacheMs = 1000;
-constexpr qint64 ChatGid = 100;
+constexpr qint64 ChatGid = identity::ChatListId;
 const QString Gid = QString::number(servicecodec::GameId);
 const QString Key = QString::fromLatin1(servicecodec::GameKey.data(),
                                         static_cast<int>(servicecodec::GameKey.size()));

@@ -1,4 +1,5 @@
 #include "storage.h"
+#include "identity/identity.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -17,7 +18,7 @@ namespace service {
 namespace {
 
 constexpr int PasswordIterations = 20000;
-constexpr int ChatGid = 100;
+constexpr int ChatGid = identity::ChatListId;
 
 std::atomic<int> connectionCounter{0};
 

@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include "net/deal_message.h"
+#include "net/move_text.h"
 #include "storage.h"
 
 namespace service {
@@ -22,15 +23,6 @@ int SeatOf(int position) {
     return engine::LocalSeatOf(position, ViewPosition);
 }
 
-int FindInHand(const engine::TableState& s, int seat, engine::CardCode card) {
-    for (int i = 1; i <= engine::HandSortSlots; ++i) {
-        if (s.HandCards[seat][i] == card) {
-            return i;
-        }
-    }
-    return 0;
-}
-
 QByteArray Bytes(const std::string& s) {
     return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
 }
@@ -42,7 +34,7 @@ TableGame::TableGame(int table, Storage& storage, std::mt19937_64& rng, QObject*
     engine::TableState& s = engine_.State();
     s.OnlineMode = true;
     s.OnlineSeat = ViewPosition;
-    s.PlayerSlot = 8;
+    s.PlayerSlot = engine::OnlineSlot;
     s.GameNo = 0;
     s.FlyCards = false;
 }
@@ -100,7 +92,7 @@ void TableGame::Deal() {
     engine::TableState deckState;
     deckState.AcePoints = 1;
     engine::ShuffleDeck(deckState, rng_);
-    const engine::DeckImage deck = netproto::DeckOf(deckState);
+    const engine::DeckImage deck = engine::DeckOf(deckState);
     if (!engine_.ReceiveDeal(deck, 1)) {
         emit Log(QString("table %1: the engine refused the deck").arg(table_));
         return;
@@ -153,7 +145,7 @@ void TableGame::Handle(int position, const netproto::TableRecord& r) {
             if (phase_ != Phase::Playing) {
                 return;
             }
-            const std::string text = r.Body.substr(0, engine::MoveTextLength);
+            const std::string text = r.Body.substr(0, netproto::MoveTextLength);
             if (!ApplyAction(position, text)) {
                 emit Log(QString("table %1: refused move of position %2: %3")
                              .arg(table_)
@@ -163,7 +155,7 @@ void TableGame::Handle(int position, const netproto::TableRecord& r) {
                 return;
             }
             SendOthers(position, netproto::ServerActionRecord(text, position));
-            if (engine_.State().TurnPhase == 6) {
+            if (engine_.State().TurnPhase == engine::PhaseOver) {
                 RecordResult();
                 phase_ = Phase::Over;
                 FreeSeats();
@@ -180,7 +172,7 @@ void TableGame::Handle(int position, const netproto::TableRecord& r) {
         }
         case RecordKind::RoundResult: {
             const engine::TableState& s = engine_.State();
-            const bool agrees = s.TurnPhase == 6 && r.Scores[0] == s.SeatScore[SeatOf(1)] &&
+            const bool agrees = s.TurnPhase == engine::PhaseOver && r.Scores[0] == s.SeatScore[SeatOf(1)] &&
                                 r.Scores[1] == s.SeatScore[SeatOf(2)] &&
                                 r.Scores[2] == s.SeatScore[SeatOf(3)];
             emit Log(QString("table %1: round result from position %2 %3")
@@ -195,38 +187,18 @@ void TableGame::Handle(int position, const netproto::TableRecord& r) {
 }
 
 bool TableGame::ApplyAction(int position, const std::string& text) {
-    const auto action = engine::DecodeMoveText(text);
-    if (!action) {
+    engine::MoveCheck why = engine::MoveCheck::Ok;
+    const auto move = netproto::MoveOfText(text, why);
+    if (!move) {
         return false;
     }
-    engine::TableState& s = engine_.State();
+    // A position moves only in its own turn, the start click included.
+    const engine::TableState& s = engine_.State();
     const int seat = SeatOf(position);
-    if (engine::SeatOfPhase(s.TurnPhase) != seat || s.TurnPhase == 0) {
+    if (s.TurnPhase == engine::PhaseBeforeDeal || engine::SeatOfPhase(s.TurnPhase) != seat) {
         return false;
     }
-    if (action->Kind == engine::ActionKind::Begin) {
-        if (s.DealState != 1) {
-            return false;
-        }
-        engine_.BeginRound(false);
-        return s.DealState == 2;
-    }
-    if (engine_.CheckAction(seat, *action) != engine::MoveCheck::Ok) {
-        return false;
-    }
-    if (action->Kind == engine::ActionKind::Take) {
-        engine_.TakeCard(seat, action->Source, false);
-        return true;
-    }
-    engine::ResetSelection(s);
-    for (const engine::CardCode& card : action->Cards) {
-        s.SelIndex[++s.SelCount] = static_cast<std::uint8_t>(FindInHand(s, seat, card));
-    }
-    if (action->Kind == engine::ActionKind::Discard) {
-        return engine_.PlayCards(seat, 2, 0, false) == engine::PlayResult::Played;
-    }
-    s.SelKind = static_cast<std::uint8_t>(action->Cards.size() == 1 ? 1 : action->SelKind);
-    return engine_.PlayCards(seat, 1, action->Slot, false) == engine::PlayResult::Played;
+    return engine_.ApplyMove(seat, *move, engine::MoveOrigin::Remote) == engine::MoveCheck::Ok;
 }
 
 void TableGame::SendTo(int position, const std::string& record) {

@@ -12,7 +12,7 @@
 #include <memory>
 #include <random>
 
-#include "engine/URummyInt.h"
+#include "engine/rummy_game.h"
 #include "engine/headless_events.h"
 #include "net/table_records.h"
 

@@ -88,20 +88,22 @@ BENCHMARK(EvaluateHandDense);
 
 void DrawDecision(benchmark::State& bench) {
     std::vector<TableState> tables = RandomTables(7, 256);
+    engine::Selection sel;
     std::size_t i = 0;
     for (auto _ : bench) {
         TableState& s = tables[i++ % tables.size()];
-        benchmark::DoNotOptimize(computer::ComputerDecide(s, 1, 1));
+        benchmark::DoNotOptimize(computer::ComputerDecide(s, sel, 1, 1));
     }
 }
 BENCHMARK(DrawDecision);
 
 void PlayDecision(benchmark::State& bench) {
     std::vector<TableState> tables = RandomTables(8, 256);
+    engine::Selection sel;
     std::size_t i = 0;
     for (auto _ : bench) {
         TableState& s = tables[i++ % tables.size()];
-        benchmark::DoNotOptimize(computer::ComputerDecide(s, 1, 2));
+        benchmark::DoNotOptimize(computer::ComputerDecide(s, sel, 1, 2));
     }
 }
 BENCHMARK(PlayDecision);

@@ -8,7 +8,7 @@
 #include <QObject>
 
 #include "computer/move_policy.h"
-#include "engine/URummyInt.h"
+#include "engine/rummy_game.h"
 #include "media/effects.h"
 #include "table/sprite.h"
 #include "table/table_view.h"

@@ -8,6 +8,7 @@ namespace computer {
 namespace {
 
 using engine::CardSlot;
+using engine::Selection;
 using engine::TableState;
 
 struct HandImage {
@@ -49,7 +50,7 @@ std::int32_t EvaluateSeat(const TableState& state, int seat, TBestSplit& split) 
                         split);
 }
 
-std::uint8_t DrawChoice(TableState& state, int seat) {
+std::uint8_t DrawChoice(const TableState& state, int seat) {
     // The stock never runs dry at a draw (its last card ends the round at the
     // discard), nor the pile (every turn ends by feeding it); the guards keep
     // a damaged table from drawing beyond either.
@@ -79,22 +80,22 @@ std::uint8_t DrawChoice(TableState& state, int seat) {
     return current + DrawThreshold < best ? 1 : 2;
 }
 
-std::uint8_t Discard(TableState& state, int slot) {
-    engine::ResetSelection(state);
-    state.SelCount = 1;
-    state.SelIndex[1] = static_cast<std::uint8_t>(slot);
-    state.SelKind = 1;
+std::uint8_t Discard(Selection& sel, int slot) {
+    engine::ResetSelection(sel);
+    sel.SelCount = 1;
+    sel.SelIndex[1] = static_cast<std::uint8_t>(slot);
+    sel.SelKind = 1;
     return 0;
 }
 
 // The play ComputerPlace chooses, or 0 with an empty selection when it would
 // not fit into table slots 1..30.
-int PlaceIfFits(TableState& state, int seat, const TBestSplit& split) {
-    const int slot = ComputerPlace(state, seat, split);
-    const bool fits = slot != 0 && (state.SelCount >= 3 ? engine::NewMeldFits(slot, state.SelCount)
-                                                        : engine::LayOffFits(state, slot));
+int PlaceIfFits(const TableState& state, Selection& sel, int seat, const TBestSplit& split) {
+    const int slot = ComputerPlace(state, sel, seat, split);
+    const bool fits = slot != 0 && (sel.SelCount >= 3 ? engine::NewMeldFits(slot, sel.SelCount)
+                                                      : engine::LayOffFits(state, slot));
     if (!fits) {
-        engine::ResetSelection(state);
+        engine::ResetSelection(sel);
         return 0;
     }
     return slot;
@@ -123,16 +124,16 @@ bool EndLooksNear(const TableState& state, int seat) {
     return false;
 }
 
-std::uint8_t PlayChoice(TableState& state, int seat) {
+std::uint8_t PlayChoice(const TableState& state, Selection& sel, int seat) {
     const int count = state.HandCount[seat];
     // The last card is always discarded, never laid off.
     if (count <= 1) {
-        return Discard(state, 1);
+        return Discard(sel, 1);
     }
     TBestSplit current{};
     const bool wholeHand = EvaluateSeat(state, seat, current) == AllPlaceable;
     if (wholeHand) {
-        if (const int slot = PlaceIfFits(state, seat, current)) {
+        if (const int slot = PlaceIfFits(state, sel, seat, current)) {
             return static_cast<std::uint8_t>(slot);
         }
     }
@@ -152,11 +153,11 @@ std::uint8_t PlayChoice(TableState& state, int seat) {
         }
     }
     if (!wholeHand && (best == AllPlaceable || (AnyClose(current) && EndLooksNear(state, seat)))) {
-        if (const int slot = PlaceIfFits(state, seat, current)) {
+        if (const int slot = PlaceIfFits(state, sel, seat, current)) {
             return static_cast<std::uint8_t>(slot);
         }
     }
-    return Discard(state, discard);
+    return Discard(sel, discard);
 }
 
 int HandSlotOf(const TableState& state, int seat, engine::CardCode card) {
@@ -170,12 +171,29 @@ int HandSlotOf(const TableState& state, int seat, engine::CardCode card) {
 
 }  // namespace
 
-std::uint8_t ComputerDecide(TableState& state, int seat, int kind) {
-    return kind == 1 ? DrawChoice(state, seat) : PlayChoice(state, seat);
+std::uint8_t ComputerDecide(const TableState& state, Selection& sel, int seat, int kind) {
+    if (kind == 1) {
+        engine::ResetSelection(sel);
+        return DrawChoice(state, seat);
+    }
+    return PlayChoice(state, sel, seat);
 }
 
-int ComputerPlace(TableState& state, int seat, const TBestSplit& split) {
-    engine::ResetSelection(state);
+engine::Move ComputerMove(const TableState& state, int seat) {
+    Selection sel;
+    if (engine::IsDrawPhase(state.TurnPhase)) {
+        return engine::Move::Take(static_cast<engine::DrawSource>(ComputerDecide(state, sel, seat, 1)));
+    }
+    const int slot = ComputerDecide(state, sel, seat, 2);
+    const std::vector<engine::CardCode> cards = engine::SelectedCards(state, sel, seat);
+    if (slot == 0) {
+        return engine::Move::Discard(cards.empty() ? state.HandCards[seat][1] : cards[0]);
+    }
+    return engine::Move::Lay(cards, static_cast<engine::SelectionKind>(sel.SelKind), slot);
+}
+
+int ComputerPlace(const TableState& state, Selection& sel, int seat, const TBestSplit& split) {
+    engine::ResetSelection(sel);
     const TCombH* group = nullptr;
     for (int r = 1; r <= SplitRecords && group == nullptr; ++r) {
         if (!split[r].Comb[1].IsEmpty() && split[r].Close) {
@@ -201,11 +219,11 @@ int ComputerPlace(TableState& state, int seat, const TBestSplit& split) {
                 inGroup = inGroup || (!card.IsEmpty() && comb[j] == card);
             }
             if (inGroup) {
-                state.SelIndex[++selected] = static_cast<std::uint8_t>(slot);
+                sel.SelIndex[++selected] = static_cast<std::uint8_t>(slot);
             }
         }
-        state.SelCount = static_cast<std::uint8_t>(cards);
-        state.SelKind = comb[1].Rank == comb[2].Rank ? 2 : comb[1].Suit == comb[2].Suit ? 3 : 1;
+        sel.SelCount = static_cast<std::uint8_t>(cards);
+        sel.SelKind = comb[1].Rank == comb[2].Rank ? 2 : comb[1].Suit == comb[2].Suit ? 3 : 1;
         return target;
     }
 
@@ -215,9 +233,9 @@ int ComputerPlace(TableState& state, int seat, const TBestSplit& split) {
             handSlot == 0 ? 0 : LayOffSlot(state, comb[j], state.HandRank[seat][handSlot]);
         if (target != 0 || j == 2 || comb[2].IsEmpty()) {
             if (handSlot != 0) {
-                state.SelCount = 1;
-                state.SelIndex[1] = static_cast<std::uint8_t>(handSlot);
-                state.SelKind = 1;
+                sel.SelCount = 1;
+                sel.SelIndex[1] = static_cast<std::uint8_t>(handSlot);
+                sel.SelKind = 1;
             }
             return target;
         }
@@ -229,8 +247,8 @@ int LayOffSlot(const TableState& state, engine::CardCode card, int rank) {
     return detail::TableView(state).FindLayOff(card, rank).Slot;
 }
 
-int ComputerSeat::Decide(TableState& state, int seat, int kind) {
-    return ComputerDecide(state, seat, kind);
+engine::Move ComputerSeat::Decide(const TableState& state, int seat) {
+    return ComputerMove(state, seat);
 }
 
 }  // namespace computer

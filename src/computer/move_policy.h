@@ -8,6 +8,7 @@
 
 #include "computer/hand_analysis.h"
 #include "engine/events.h"
+#include "engine/move.h"
 #include "engine/table_state.h"
 
 namespace computer {
@@ -20,18 +21,24 @@ inline constexpr int HoldBackStockNext = 35;
 inline constexpr int HoldBackHandCount = 3;
 
 // One decision of `seat`. kind 1 (draw): 1 takes the top of the discard pile,
-// 2 the stock. kind 2 (play): writes the selection and answers 0 to discard
-// the one selected card, or the table slot at which to lay the selection (a
-// new meld, or a lay-off of one card). A play always fits into table slots
-// 1..30; when the chosen group would not, the seat discards instead.
-std::uint8_t ComputerDecide(engine::TableState& state, int seat, int kind);
+// 2 the stock. kind 2 (play): writes the seat's selection into `sel` and
+// answers 0 to discard the one selected card, or the table slot at which to
+// lay the selection (a new meld, or a lay-off of one card). A play always
+// fits into table slots 1..30; when the chosen group would not, the seat
+// discards instead. The table itself is never changed.
+std::uint8_t ComputerDecide(const engine::TableState& state, engine::Selection& sel, int seat,
+                            int kind);
+
+// The decision of `seat` in its draw or play phase as the move it makes.
+engine::Move ComputerMove(const engine::TableState& state, int seat);
 
 // Selects the first group of `split` whose Close is set and answers its table
 // slot: a new meld (three cards or more) goes three slots after the last card
 // on the table, a card lays off where LayOffSlot puts it (the group's second
 // card when the first does not lay off). 0 with an empty selection when no
 // group is Close.
-int ComputerPlace(engine::TableState& state, int seat, const TBestSplit& split);
+int ComputerPlace(const engine::TableState& state, engine::Selection& sel, int seat,
+                  const TBestSplit& split);
 
 // The slot at which the card is laid off: after the last card of a set of its
 // rank or of a run it extends at the top, the run's first slot when it goes in
@@ -42,7 +49,7 @@ int LayOffSlot(const engine::TableState& state, engine::CardCode card, int rank)
 // The computer player as the engine's main timer asks it.
 class ComputerSeat : public engine::SeatController {
 public:
-    int Decide(engine::TableState& state, int seat, int kind) override;
+    engine::Move Decide(const engine::TableState& state, int seat) override;
 };
 
 }  // namespace computer

@@ -8,37 +8,34 @@ namespace computer {
 
 using engine::TableState;
 
-int SelfPlay::CheckedSeat::Decide(TableState& state, int seat, int kind) {
-    const int answer = ComputerDecide(state, seat, kind);
-    if (kind == 2 && answer != 0) {
-        const bool fits = state.SelCount >= 3 ? engine::NewMeldFits(answer, state.SelCount)
-                                              : engine::LayOffFits(state, answer);
-        Refused += fits ? 0 : 1;
+engine::Move SelfPlay::CheckedSeat::Decide(const TableState& state, int seat) {
+    const engine::Move move = ComputerMove(state, seat);
+    if (game_ != nullptr && game_->CheckMove(seat, move) != engine::MoveCheck::Ok) {
+        ++Refused;
     }
-    return answer;
+    return move;
 }
 
 SelfPlay::SelfPlay(std::uint64_t seed, int acePoints) {
+    seat_.Watch(game_);
     game_.SetSeatController(1, &seat_);
     game_.SetSeatController(2, &seat_);
     game_.SetShuffleSeed(seed);
-    TableState& s = game_.State();
-    s.AcePoints = static_cast<std::uint8_t>(acePoints);
-    s.PlayerSlot = 6;   // a new player: counters start at 0 with each session
-    s.PlayerName = "PC";
+    game_.State().AcePoints = static_cast<std::uint8_t>(acePoints);
 }
 
 void SelfPlay::Deal() {
     events_.Clear();
     if (!sessionOpen_) {
-        game_.DealRound(false);
+        // A new player: counters start at 0 with each session.
+        game_.StartSession(engine::SessionStart{engine::NewPlayerSlot, "PC", 0, 0});
         sessionOpen_ = true;
-    } else if (game_.Controls().Button7Enabled) {
+    } else if (game_.MayDealNext()) {
         game_.NextGame();
     } else {
         // The cycle is complete: only leaving the table starts a new one.
         game_.LeaveTable();
-        game_.DealRound(false);
+        game_.StartSession(engine::SessionStart{engine::NewPlayerSlot, "PC", 0, 0});
     }
 }
 
@@ -55,31 +52,26 @@ RoundOutcome SelfPlay::PlayRound(const std::function<void(const char*)>& afterOp
     Deal();
     after("deal");
     const std::array<std::int32_t, 4> penaltiesBefore = s.PenaltyTotal;
-    game_.BeginRound(false);
+    game_.ApplyMove(engine::LocalSeat, engine::Move::Begin());
     after("begin");
 
-    while (s.TurnPhase != 6) {
+    while (s.TurnPhase != engine::PhaseOver) {
         if (++outcome.Operations > OperationLimit) {
             outcome.Stalled = true;
             sessionOpen_ = false;
             break;
         }
-        if (s.TurnPhase == 3) {
-            game_.TakeCard(3, seat_.Decide(s, 3, 1), false);
+        if (s.TurnPhase == engine::DrawPhase(3)) {
+            game_.ApplyMove(3, seat_.Decide(s, 3));
             after("seat 3 draws");
-        } else if (s.TurnPhase == 13) {
-            const int slot = seat_.Decide(s, 3, 2);
-            const engine::PlayResult played =
-                slot == 0 ? game_.PlayCards(3, 2, 0, false) : game_.PlayCards(3, 1, slot, false);
-            if (played != engine::PlayResult::Played) {
+        } else if (s.TurnPhase == engine::PlayPhase(3)) {
+            const engine::Move play = seat_.Decide(s, 3);
+            if (game_.ApplyMove(3, play) != engine::MoveCheck::Ok) {
                 // Never stall the table: discard the chosen card instead.
-                const int card = s.SelCount >= 1 ? s.SelIndex[1] : 1;
-                engine::ResetSelection(s);
-                s.SelCount = 1;
-                s.SelIndex[1] = static_cast<std::uint8_t>(card);
-                game_.PlayCards(3, 2, 0, false);
+                game_.ApplyMove(3, engine::Move::Discard(play.Cards.empty() ? s.HandCards[3][1]
+                                                                            : play.Cards[0]));
             }
-            after(slot == 0 ? "seat 3 discards" : "seat 3 plays");
+            after(play.Kind == engine::MoveKind::Discard ? "seat 3 discards" : "seat 3 plays");
         } else {
             game_.MainTimerTick();
             after("timer tick");

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "computer/move_policy.h"
-#include "engine/URummyInt.h"
+#include "engine/rummy_game.h"
 #include "engine/headless_events.h"
 
 namespace computer {
@@ -43,8 +43,12 @@ private:
     // The policy, counting any play it asks for that the table cannot take.
     class CheckedSeat : public engine::SeatController {
     public:
-        int Decide(engine::TableState& state, int seat, int kind) override;
+        void Watch(const engine::URummyInt& game) { game_ = &game; }
+        engine::Move Decide(const engine::TableState& state, int seat) override;
         int Refused = 0;
+
+    private:
+        const engine::URummyInt* game_ = nullptr;
     };
 
     void Deal();

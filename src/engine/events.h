@@ -6,7 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include <array>
+#include <cstdint>
+
 #include "cards.h"
+#include "move.h"
 #include "table_state.h"
 
 namespace engine {
@@ -53,27 +57,49 @@ public:
     virtual void RepaintPlates() = 0;    // score plates, seat panels, the turn hand, clocks
     virtual void RepaintCounter() = 0;   // the round counter plate
     virtual void ShowPlate(int seat, PlateText text, int value) = 0;
-    virtual void ControlsChanged() = 0;  // game buttons or the main timer
+    virtual void ControlsChanged() = 0;  // what the game buttons or the main timer may do
     virtual void FlyCard(const FlightPath& path, const CardCode& code) = 0;
     virtual void PlayEffect(std::string_view name, bool wait) = 0;
-    // A move made here for the other programs of the table: the 36-character
-    // action text, or the online-only "o" scores and "TOut" records.
-    virtual void SendMove(std::string_view text) = 0;
-    // The LAN host has shuffled and dealt: the deck goes to the joined players.
-    virtual void SendDeal() = 0;
     virtual void Pause(int milliseconds) = 0;   // the short waits at a networked round end
     virtual void RoundEnded(RoundEnd how) = 0;
     virtual void ShowMenuScreen() = 0;   // leaving the table brings the menu back
 };
 
-// A seat played by this program (the computer player). `kind` 1 asks for the
-// draw: 1 the discard pile, 2 the stock. `kind` 2 asks for the play: the seat
-// writes its selection into the state and answers 0 (discard the one selected
-// card) or the table slot at which to lay the selection.
+// What happened at the table, for whoever follows it besides the window: the
+// link to the other programs of a networked table above all. Every call is a
+// notification made on the table's own thread.
+class GameListener {
+public:
+    virtual ~GameListener() = default;
+    // A move was accepted for `seat` and is about to play (so a link sends it
+    // before its flights). Moves that arrived from elsewhere carry Remote.
+    virtual void MovePlayed(int /*seat*/, const Move& /*move*/, MoveOrigin /*origin*/) {}
+    // A move that waited for the one in progress was refused when its turn came.
+    virtual void MoveRefused(int /*seat*/, const Move& /*move*/, MoveOrigin /*origin*/,
+                             MoveCheck /*why*/) {}
+    // A round was dealt: from a deck shuffled here, or from one received.
+    virtual void RoundDealt(const DeckImage& /*deck*/, bool /*dealtHere*/) {}
+    // A round ended with these session scores of seats 1..3 (index 0 unused).
+    virtual void RoundScored(const std::array<std::int32_t, 4>& /*seatScores*/, RoundEnd /*how*/) {}
+    // The local seat's move clock ran out.
+    virtual void MoveClockExpired() {}
+};
+
+// A seat played by this program (the computer player): the move it makes
+// now, in its draw or its play phase. It sees the table as it is and never
+// changes it; the engine checks and plays the move.
 class SeatController {
 public:
     virtual ~SeatController() = default;
-    virtual int Decide(TableState& state, int seat, int kind) = 0;
+    virtual Move Decide(const TableState& state, int seat) = 0;
+};
+
+// Who sits down at the bottom seat when a session starts from the menu.
+struct SessionStart {
+    std::uint8_t PlayerSlot = NewPlayerSlot;   // 1..5 a club member, or a PlayerSlotValue
+    std::string PlayerName;                    // code page 1251
+    std::int32_t GameNo = 0;                   // rounds played before this session
+    std::int32_t StartScore = 0;               // total score before this session
 };
 
 // The values a left session hands to the record keepers.

@@ -35,16 +35,6 @@ void HeadlessEvents::PlayEffect(std::string_view name, bool wait) {
     }
 }
 
-void HeadlessEvents::SendMove(std::string_view text) {
-    SentMoves.emplace_back(text);
-    Note("SendMove " + std::string(text));
-}
-
-void HeadlessEvents::SendDeal() {
-    ++DealsSent;
-    Note("SendDeal");
-}
-
 void HeadlessEvents::Pause(int milliseconds) {
     PausedMs += milliseconds;
     Note("Pause " + std::to_string(milliseconds));
@@ -60,9 +50,7 @@ void HeadlessEvents::Clear() {
     Plates.clear();
     Effects.clear();
     Flights.clear();
-    SentMoves.clear();
     RoundEnds.clear();
-    DealsSent = 0;
     PausedMs = 0;
 }
 

@@ -21,8 +21,8 @@ public:
         bool Wait = false;
     };
 
-    // With keepLog off only the counters, the sent moves and the round ends
-    // are kept, which is what long self-play runs need.
+    // With keepLog off only the pauses and the round ends are kept, which is
+    // what long self-play runs need.
     explicit HeadlessEvents(bool keepLog = true) : keepLog_(keepLog) {}
 
     void ShowGameScreen() override { Note("ShowGameScreen"); }
@@ -36,8 +36,6 @@ public:
     void ControlsChanged() override { Note("ControlsChanged"); }
     void FlyCard(const FlightPath& path, const CardCode& code) override;
     void PlayEffect(std::string_view name, bool wait) override;
-    void SendMove(std::string_view text) override;
-    void SendDeal() override;
     void Pause(int milliseconds) override;
     void RoundEnded(RoundEnd how) override;
     void ShowMenuScreen() override { Note("ShowMenuScreen"); }
@@ -47,9 +45,7 @@ public:
     std::vector<Plate> Plates;
     std::vector<Effect> Effects;
     std::vector<FlightPath> Flights;
-    std::vector<std::string> SentMoves;
     std::vector<RoundEnd> RoundEnds;
-    int DealsSent = 0;
     int PausedMs = 0;
 
     void Clear();

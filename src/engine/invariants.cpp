@@ -76,9 +76,6 @@ std::vector<std::string> CheckInvariants(const TableState& s) {
             broken.push_back(CardToAscii(CardFromNumber(n).Code) + " is on the table twice");
         }
     }
-    if (s.SelCount != 0 || s.SelKind != 1) {
-        broken.push_back("a selection is left over");
-    }
     if (s.SeatScore[1] + s.SeatScore[2] + s.SeatScore[3] != 0) {
         broken.push_back("seat scores do not sum to 0");
     }

@@ -12,7 +12,7 @@ namespace engine {
 
 // Empty when everything holds; otherwise one line per broken invariant:
 // the 52 cards each exactly once across stock, pile, hands and table; hands
-// compacted and in sort order; no selection; StockNext + StockCount = 53;
+// compacted and in sort order; StockNext + StockCount = 53;
 // seat scores summing to 0; every meld on the table a legal set or run.
 std::vector<std::string> CheckInvariants(const TableState& state);
 

@@ -10,9 +10,9 @@ const CardCode& HandCard(const TableState& state, int seat, int slot) {
     return state.HandCards[seat][slot];
 }
 
-int SelectedPosition(const TableState& state, int slot) {
-    for (int k = 1; k <= state.SelCount; ++k) {
-        if (state.SelIndex[k] == slot) {
+int SelectedPosition(const Selection& sel, int slot) {
+    for (int k = 1; k <= sel.SelCount; ++k) {
+        if (sel.SelIndex[k] == slot) {
             return k;
         }
     }
@@ -21,20 +21,21 @@ int SelectedPosition(const TableState& state, int slot) {
 
 }  // namespace
 
-SelectionClick CheckSelectionClick(const TableState& state, int seat, int slot) {
+SelectionClick CheckSelectionClick(const TableState& state, const Selection& sel, int seat,
+                                   int slot) {
     if (slot < 1 || slot > HandSortSlots || HandCard(state, seat, slot).IsEmpty()) {
         return SelectionClick::Refuse;
     }
-    const int n = state.SelCount;
+    const int n = sel.SelCount;
     if (n == 0) {
         return SelectionClick::Add;
     }
     const CardCode c = HandCard(state, seat, slot);
     const int cValue = state.HandRank[seat][slot];
-    const int first = state.SelIndex[1];
+    const int first = sel.SelIndex[1];
     const CardCode s1 = HandCard(state, seat, first);
     const int s1Value = state.HandRank[seat][first];
-    const bool selected = SelectedPosition(state, slot) != 0;
+    const bool selected = SelectedPosition(sel, slot) != 0;
 
     if (n == 1) {
         if (slot == first) {
@@ -46,14 +47,14 @@ SelectionClick CheckSelectionClick(const TableState& state, int seat, int slot) 
         return sameRank || nextInSuit || twoAfterAce ? SelectionClick::Add
                                                      : SelectionClick::Refuse;
     }
-    if (state.SelKind == 2 && n <= 4) {
+    if (sel.SelKind == 2 && n <= 4) {
         if (selected) {
             return SelectionClick::Remove;
         }
         return c.Rank == s1.Rank ? SelectionClick::Add : SelectionClick::Refuse;
     }
-    if (state.SelKind == 3) {
-        const int last = state.SelIndex[n];
+    if (sel.SelKind == 3) {
+        const int last = sel.SelIndex[n];
         if (slot == last) {
             return SelectionClick::Remove;
         }
@@ -64,32 +65,40 @@ SelectionClick CheckSelectionClick(const TableState& state, int seat, int slot) 
     return SelectionClick::Refuse;
 }
 
-SelectionClick ClickSelection(TableState& state, int seat, int slot) {
-    const SelectionClick click = CheckSelectionClick(state, seat, slot);
+SelectionClick ClickSelection(const TableState& state, Selection& sel, int seat, int slot) {
+    const SelectionClick click = CheckSelectionClick(state, sel, seat, slot);
     if (click == SelectionClick::Add) {
-        state.SelIndex[++state.SelCount] = static_cast<std::uint8_t>(slot);
-        if (state.SelCount >= 2) {
-            const CardCode s1 = HandCard(state, seat, state.SelIndex[1]);
+        sel.SelIndex[++sel.SelCount] = static_cast<std::uint8_t>(slot);
+        if (sel.SelCount >= 2) {
+            const CardCode s1 = HandCard(state, seat, sel.SelIndex[1]);
             const CardCode c = HandCard(state, seat, slot);
-            state.SelKind = c.Rank == s1.Rank ? 2 : 3;
+            sel.SelKind = c.Rank == s1.Rank ? 2 : 3;
         }
     } else if (click == SelectionClick::Remove) {
-        const int k = SelectedPosition(state, slot);
-        for (int j = k; j < state.SelCount; ++j) {
-            state.SelIndex[j] = state.SelIndex[j + 1];
+        const int k = SelectedPosition(sel, slot);
+        for (int j = k; j < sel.SelCount; ++j) {
+            sel.SelIndex[j] = sel.SelIndex[j + 1];
         }
-        state.SelIndex[state.SelCount--] = 0;
-        if (state.SelCount <= 1) {
-            state.SelKind = 1;
+        sel.SelIndex[sel.SelCount--] = 0;
+        if (sel.SelCount <= 1) {
+            sel.SelKind = 1;
         }
     }
     return click;
 }
 
-std::vector<int> NewMeldOrder(const TableState& state, int seat) {
-    std::vector<int> order(state.SelIndex.begin() + 1, state.SelIndex.begin() + 1 + state.SelCount);
+std::vector<CardCode> SelectedCards(const TableState& state, const Selection& sel, int seat) {
+    std::vector<CardCode> cards;
+    for (int k = 1; k <= sel.SelCount && k < static_cast<int>(sel.SelIndex.size()); ++k) {
+        cards.push_back(HandCard(state, seat, sel.SelIndex[k]));
+    }
+    return cards;
+}
+
+std::vector<int> NewMeldOrder(const TableState& state, const Selection& sel, int seat) {
+    std::vector<int> order(sel.SelIndex.begin() + 1, sel.SelIndex.begin() + 1 + sel.SelCount);
     const int n = static_cast<int>(order.size());
-    if (state.SelKind == 3 && n >= 2 && HandCard(state, seat, order[n - 1]).Rank == AceChar &&
+    if (sel.SelKind == 3 && n >= 2 && HandCard(state, seat, order[n - 1]).Rank == AceChar &&
         HandCard(state, seat, order[n - 2]).Rank != KingChar) {
         std::rotate(order.begin(), order.end() - 1, order.end());
     }
@@ -171,7 +180,7 @@ bool LayOffFits(const TableState& state, int slot) {
     return slot >= 1 && slot <= TableSlots && state.TableCards[TableSlots].IsEmpty();
 }
 
-int TableTargetAt(const TableState& state, int seat, int d) {
+int TableTargetAt(const TableState& state, const Selection& sel, int seat, int d) {
     if (d < 1 || d > TableSlots) {
         return 0;
     }
@@ -181,10 +190,10 @@ int TableTargetAt(const TableState& state, int seat, int d) {
         free = free && empty(slot);
     }
     const bool room = d < 4 ? empty(1) && empty(2) : empty(d - 1) && empty(d - 2);
-    if (free && room && state.SelCount >= 3) {
+    if (free && room && sel.SelCount >= 3) {
         return NextMeldSlot(state);
     }
-    if (state.SelCount != 1 || (free && room)) {
+    if (sel.SelCount != 1 || (free && room)) {
         return 0;
     }
     int aim = d;
@@ -198,7 +207,7 @@ int TableTargetAt(const TableState& state, int seat, int d) {
     if (!meld) {
         return 0;
     }
-    return LayOffTarget(state, HandSlot(state, seat, state.SelIndex[1]), *meld);
+    return LayOffTarget(state, HandSlot(state, seat, sel.SelIndex[1]), *meld);
 }
 
 bool IsSetMeld(const std::vector<CardCode>& cards) {

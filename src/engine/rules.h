@@ -14,15 +14,19 @@ namespace engine {
 enum class SelectionClick { Refuse, Add, Remove };
 
 // Whether a click on hand slot `slot` of `seat` may add the card to the
-// current selection or remove it from it.
-SelectionClick CheckSelectionClick(const TableState& state, int seat, int slot);
+// selection or remove it from it.
+SelectionClick CheckSelectionClick(const TableState& state, const Selection& selection, int seat,
+                                   int slot);
 // Applies an allowed click to the selection and returns what it did.
-SelectionClick ClickSelection(TableState& state, int seat, int slot);
+SelectionClick ClickSelection(const TableState& state, Selection& selection, int seat, int slot);
 
 // Hand slots of the selection in the order its cards go to the table: the
 // selection order, except that a run whose last card is an ace while the card
 // before it is not a king plays that ace low, in front.
-std::vector<int> NewMeldOrder(const TableState& state, int seat);
+std::vector<int> NewMeldOrder(const TableState& state, const Selection& selection, int seat);
+
+// The cards of a selection of `seat`, in the order chosen.
+std::vector<CardCode> SelectedCards(const TableState& state, const Selection& selection, int seat);
 
 // Occupied slots first..last of one meld of the table row.
 struct MeldSpan {
@@ -52,7 +56,7 @@ bool LayOffFits(const TableState& state, int slot);
 
 // The slot a one-card or meld selection of `seat` is played at when the user
 // aims at table slot d (1..30), or 0 when nothing would be played there.
-int TableTargetAt(const TableState& state, int seat, int d);
+int TableTargetAt(const TableState& state, const Selection& selection, int seat, int d);
 
 // A set (3 or 4 cards of one rank in different suits) or a run (3 or more of
 // one suit in ascending order, the ace either above the king or in front of

@@ -111,10 +111,16 @@ int SeatOfPhase(int turnPhase) {
     return turnPhase >= 11 ? turnPhase - 10 : turnPhase;
 }
 
-void ResetSelection(TableState& state) {
-    state.SelCount = 0;
-    state.SelIndex.fill(0);
-    state.SelKind = 1;
+void ResetSelection(Selection& selection) {
+    selection = Selection{};
+}
+
+DeckImage DeckOf(const TableState& state) {
+    DeckImage deck;
+    deck.Cards = state.DeckCards;
+    deck.Rank = state.DeckRank;
+    deck.Points = state.DeckPoints;
+    return deck;
 }
 
 }  // namespace engine

@@ -8,15 +8,15 @@
 #include <string>
 
 #include "cards.h"
+#include "identity/identity.h"
 
 namespace engine {
 
-inline constexpr int GameId = 61;         // this game's number at the service and on the LAN
 inline constexpr int LocalSeat = 3;       // the local user: bottom, face up, played by the mouse
 inline constexpr int HandSortSlots = 8;   // a hand never holds more than 8 cards
 inline constexpr int RankCount = 13;
 inline constexpr int TableSlots = 30;     // slots of the meld row that are painted and used
-inline constexpr int CycleLength = 20;    // rounds in a player's cycle
+inline constexpr int CycleLength = identity::CycleLength;
 
 // Card containers are indexed from 1; index 0 is unused everywhere. An
 // empty slot holds "##" with rank value and points 99.
@@ -24,6 +24,48 @@ using CardArray = std::array<CardCode, 65>;
 using ByteArray = std::array<std::uint8_t, 65>;
 
 enum class GameMode { Local = 0, Account = 1, Tourney = 2, Net = 3 };
+
+// The values of TurnPhase: seat n draws in phase n and plays in phase n + 10.
+enum TurnPhaseValue : std::uint8_t {
+    PhaseBeforeDeal = 0,
+    PhaseStopped = 4,   // the move clock ran out or the table stopped
+    PhaseOver = 6,      // a seat went out or nobody could
+};
+constexpr std::uint8_t DrawPhase(int seat) { return static_cast<std::uint8_t>(seat); }
+constexpr std::uint8_t PlayPhase(int seat) { return static_cast<std::uint8_t>(seat + 10); }
+constexpr bool IsDrawPhase(int phase) { return phase >= 1 && phase <= 3; }
+constexpr bool IsPlayPhase(int phase) { return phase >= 11 && phase <= 13; }
+
+// The values of DealState.
+enum DealStateValue : std::uint8_t {
+    NotDealt = 0,
+    DealtWaiting = 1,   // dealt, waiting for the start click or the starter's begin
+    RoundRunning = 2,
+};
+
+// Who plays at the bottom seat: PlayerSlot 1..5 is a club member's place.
+enum PlayerSlotValue : std::uint8_t {
+    NewPlayerSlot = 6,
+    AccountSlot = 7,
+    OnlineSlot = 8,
+};
+constexpr bool IsClubMemberSlot(int slot) { return slot >= 1 && slot <= 5; }
+
+// Hand cards a seat has chosen to play, in the order chosen. The mouse builds
+// one in the table input, the computer player its own; the engine's play
+// steps take one made from a move.
+struct Selection {
+    std::uint8_t SelCount = 0;
+    std::array<std::uint8_t, 12> SelIndex{};   // hand slots, from 1
+    std::uint8_t SelKind = 1;                  // SelectionKind: 1 none or one card, 2 a set, 3 a run
+};
+
+// The deck as a deal carries it from the dealing program to the others.
+struct DeckImage {
+    std::array<CardCode, 53> Cards{};
+    std::array<std::uint8_t, 53> Rank{};
+    std::array<std::uint8_t, 53> Points{};
+};
 
 struct TableState {
     // Deck in dealing order: 1..21 dealt, 22 starts the pile, 23..52 the stock.
@@ -52,11 +94,6 @@ struct TableState {
     ByteArray TableRank;
     ByteArray TablePoints;
 
-    // The acting seat's selection: hand slots in the order chosen.
-    std::uint8_t SelCount = 0;
-    std::array<std::uint8_t, 12> SelIndex{};
-    std::uint8_t SelKind = 1;   // 1 none or one card, 2 a set, 3 a run
-
     std::uint8_t TurnPhase = 0;    // 1..3 draw, 11..13 play, 6 over, 4 stopped, 0 before a deal
     std::uint8_t StartPhase = 0;
     std::uint8_t DealState = 0;    // 1 dealt and waiting for the start, 2 running
@@ -74,7 +111,7 @@ struct TableState {
     std::int32_t TotalScore = 0;
     std::array<std::string, 4> SeatName{};   // code page 1251
     std::string PlayerName;                  // the local player, code page 1251
-    std::uint8_t PlayerSlot = 0;             // 1..5 club member, 6 new player, 7 account, 8 online
+    std::uint8_t PlayerSlot = 0;             // PlayerSlotValue, or 1..5 a club member
 
     bool NetMode = false;
     std::uint8_t NetRole = 1;
@@ -121,6 +158,8 @@ int OwnRole(const TableState& state);
 int SeatOfPhase(int turnPhase);
 
 // Empties the selection: SelCount 0, SelIndex all 0, SelKind 1.
-void ResetSelection(TableState& state);
+void ResetSelection(Selection& selection);
+// The deck of the current round.
+DeckImage DeckOf(const TableState& state);
 
 }  // namespace engine

@@ -39,16 +39,6 @@ std::string EncodeLanDeal(const engine::DeckImage& deck, int acePoints) {
     return EncodeOnlineDeal(deck) + (acePoints == 1 ? "01" : "11");
 }
 
-engine::DeckImage DeckOf(const engine::TableState& state) {
-    engine::DeckImage deck;
-    for (int i = 1; i <= 52; ++i) {
-        deck.Cards[i] = state.DeckCards[i];
-        deck.Rank[i] = state.DeckRank[i];
-        deck.Points[i] = state.DeckPoints[i];
-    }
-    return deck;
-}
-
 std::optional<DealMessage> DecodeDeal(std::string_view text) {
     if (text.size() < OnlineDealLength || text[0] != 'b') {
         return std::nullopt;

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/URummyInt.h"
+#include "engine/table_state.h"
 
 namespace netproto {
 
@@ -17,7 +17,6 @@ inline constexpr std::size_t LanDealLength = 315;
 
 std::string EncodeOnlineDeal(const engine::DeckImage& deck);
 std::string EncodeLanDeal(const engine::DeckImage& deck, int acePoints);
-engine::DeckImage DeckOf(const engine::TableState& state);
 
 struct DealMessage {
     engine::DeckImage Deck;

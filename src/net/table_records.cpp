@@ -61,7 +61,7 @@ std::optional<TableRecord> ParseClientRecord(std::string_view record) {
         r.SeatDigit = d >= '1' && d <= '3' ? d - '0' : 0;
     } else if (StartsWith(body, "disA")) {
         r.Kind = RecordKind::Leave;
-    } else if (StartsWith(body, "TOut")) {
+    } else if (StartsWith(body, TimeOutText)) {
         r.Kind = RecordKind::TimeOut;
     } else if (body[0] == 'h') {
         r.Kind = RecordKind::Action;
@@ -99,7 +99,7 @@ std::string ServerLeftRecord(int position) {
 }
 
 std::string ServerTimeOutRecord(int position) {
-    return PadTableRecord("TOut", position);
+    return PadTableRecord(TimeOutText, position);
 }
 
 std::string RoundResultText(int score1, int score2, int score3) {

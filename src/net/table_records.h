@@ -12,6 +12,9 @@ namespace netproto {
 
 inline constexpr std::size_t TableRecordLength = 50;
 inline constexpr std::size_t TableTextLength = 49;
+// What a program sends when its seat's move clock ran out, and what the
+// server relays.
+inline constexpr const char* TimeOutText = "TOut";
 
 // Texts are never longer than 49 characters; a longer text is cut.
 std::string PadTableRecord(std::string_view text, int position);

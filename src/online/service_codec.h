@@ -9,9 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include "identity/identity.h"
+
 namespace servicecodec {
 
-inline constexpr int GameId = 61;
+inline constexpr int GameId = identity::GameId;
 inline constexpr std::string_view GameKey = "crdmorvane";
 inline constexpr std::string_view UserAgent = "TirnoGlaveMux";
 inline constexpr std::string_view FormContentType = "application/x-www-form-urlencoded";

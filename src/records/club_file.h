@@ -13,6 +13,7 @@
 // written as six digits with leading zeros.
 #pragma once
 
+#include "identity/identity.h"
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -24,9 +25,9 @@
 
 namespace records {
 
-// The game's number at the service and on the LAN (engine::GameId); line 16
-// of a club file and the trailer of a history file start with GameId + 100.
-inline constexpr int ClubGameId = 61;
+// Line 16 of a club file and the trailer of a history file start with the
+// game's number + 100.
+inline constexpr int ClubGameId = identity::GameId;
 inline constexpr char GameMark = static_cast<char>(ClubGameId + 100);
 
 inline constexpr int MemberPlaces = 5;
@@ -34,7 +35,7 @@ inline constexpr int ChampionPlaces = 10;
 inline constexpr int ClubLineCount = 17;
 inline constexpr int ClubNameWidth = 20;
 inline constexpr int PasswordLength = 5;
-inline constexpr int CycleGames = 20;
+inline constexpr int CycleGames = identity::CycleLength;
 inline constexpr double RatingLimit = 99.99;
 
 // Member line: name, rating (six decimals, comma), games played in all, a

@@ -197,11 +197,6 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     image1_ = new TTitleScreen(this);
     connect(image1_, &TTitleScreen::Clicked, this, &TForm1::LeaveTitle);
 
-    engine::TableState& s = Game().State();
-    s.AccountState = 1;
-    s.OnlineMode = false;
-    s.GameActive = false;
-    s.SessionLength = 2;
     LayoutWindow();
     HideMenu();
     image1_->raise();
@@ -600,8 +595,8 @@ void TForm1::SyncTimer() {
     int interval = 0;
     if (TitleShown || MenuShown) {
         interval = 20;
-    } else if (game_ && Game().Controls().Timer1On) {
-        interval = roundTickMs_ > 0 ? roundTickMs_ : Game().Controls().Timer1Interval;
+    } else if (game_ && table::ControlsOf(Game()).Timer1On) {
+        interval = roundTickMs_ > 0 ? roundTickMs_ : table::ControlsOf(Game()).Timer1Interval;
     }
     if (interval == 0 || Stopped) {
         timer1_.stop();
@@ -639,14 +634,14 @@ void TForm1::HideMenu() {
     }
 }
 
-void TForm1::StartSession() {
+void TForm1::StartSession(const engine::SessionStart& start) {
     MenuShown = false;
     timer1_.stop();
     HideMenu();
     SetTableItems(true);
     std::mt19937 rng(std::random_device{}());
     view_->Graphics().PickBack(QDate::currentDate().dayOfWeek(), rng);
-    Game().DealRound(false);
+    Game().StartSession(start);
     SyncTimer();
 }
 
@@ -666,13 +661,9 @@ void TForm1::ClubButtonClick(int k) {
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
-    engine::TableState& s = Game().State();
-    s.PlayerSlot = static_cast<std::uint8_t>(k);
-    s.PlayerName = member->Name;
-    s.GameNo = member->GameNo;
-    s.StartScore = member->TotalScore;
     Player = {member->Name, member->PasswordCode, member->Rating};
-    StartSession();
+    StartSession(engine::SessionStart{static_cast<std::uint8_t>(k), member->Name, member->GameNo,
+                                      member->TotalScore});
 }
 
 void TForm1::Button6Click() {
@@ -683,14 +674,9 @@ void TForm1::Button6Click() {
         return;
     }
     const std::string name = ToCp1251(dialog.Name());
-    engine::TableState& s = Game().State();
-    s.PlayerSlot = 6;
-    s.PlayerName = name;
-    s.GameNo = 0;
-    s.StartScore = 0;
     Player = {name, records::EncodePassword(ToCp1251(dialog.Password())).value_or(std::string()), 0.0};
     Settings.PlayerName = name;
-    StartSession();
+    StartSession(engine::SessionStart{engine::NewPlayerSlot, name, 0, 0});
 }
 
 void TForm1::Button9Click() {
@@ -735,9 +721,9 @@ void TForm1::BModeClick() {
 
 void TForm1::Button7Click() {
     const engine::TableState& s = Game().State();
-    if (s.DealState == 1) {
-        Game().BeginRound(true);
-    } else if (s.TurnPhase == 6) {
+    if (s.DealState == engine::DealtWaiting) {
+        Game().ApplyMove(engine::LocalSeat, engine::Move::Begin());
+    } else if (s.TurnPhase == engine::PhaseOver) {
         Game().NextGame();
     } else if (s.TurnPhase == 13) {
         Game().ToggleSort();
@@ -754,7 +740,7 @@ void TForm1::GameScreenLeft() {
 
 void TForm1::RemovePlayerFromClub() {
     const engine::TableState& s = Game().State();
-    if (!s.OnlineMode && s.PlayerSlot >= 1 && s.PlayerSlot <= 5) {
+    if (!s.OnlineMode && engine::IsClubMemberSlot(s.PlayerSlot)) {
         records::DeleteMember(ClubFile(), s.PlayerSlot, ClubRun);
     }
 }
@@ -784,7 +770,8 @@ void TForm1::GenCountClick() {
 }
 
 void TForm1::QuitClick() {
-    if (TitleShown || MenuShown) {
+    // A move in flight finishes first; leaving in its middle would cut it in two.
+    if (TitleShown || MenuShown || Game().MoveInProgress()) {
         return;
     }
     if (!Ask(UiWord(22) + "\n" + UiWord(23))) {
@@ -792,34 +779,25 @@ void TForm1::QuitClick() {
     }
     gifRecorder_->SaveGifRecording();
     RemovePlayerFromClub();
-    engine::TableState& s = Game().State();
-    if (s.AccountState == 3) {
-        s.AccountState = 2;
-    }
-    view_->HideGameScreen();
-    s.GameActive = false;
-    s.DealState = 0;
+    Game().AbandonSession();
     SetTableItems(false);
     ShowMenu();
 }
 
 void TForm1::ChangeNameClick() {
-    engine::TableState& s = Game().State();
+    const engine::TableState& s = Game().State();
     if (!s.GameActive) {
         return;
     }
-    const std::uint8_t slot = s.PlayerSlot;
-    s.PlayerSlot = 6;
-    TFormPassword dialog(6, QString(), FromCp1251(s.PlayerName), {}, this);
+    int slot = s.PlayerSlot;
+    TFormPassword dialog(engine::NewPlayerSlot, QString(), FromCp1251(s.PlayerName), {}, this);
     table::ApplyDialogCursors(&dialog, Settings.CustomCursor);
-    const bool accepted = dialog.exec() == QDialog::Accepted;
-    s.PlayerSlot = slot;
-    if (!accepted) {
+    if (dialog.exec() != QDialog::Accepted) {
         return;
     }
     const std::string name = ToCp1251(dialog.Name());
     const std::string code = records::EncodePassword(ToCp1251(dialog.Password())).value_or(Player.PasswordCode);
-    if (slot >= 1 && slot <= 5) {
+    if (engine::IsClubMemberSlot(slot)) {
         if (auto member = records::LoadMember(ClubFile(), slot)) {
             member->Name = name;
             member->PasswordCode = code;
@@ -827,14 +805,13 @@ void TForm1::ChangeNameClick() {
             if (result.Write == records::ClubWrite::Failed) {
                 Notice(UiWord(97));
             } else if (result.MemberPlace > 0) {
-                s.PlayerSlot = static_cast<std::uint8_t>(result.MemberPlace);
+                slot = result.MemberPlace;
             }
         }
     }
     Player.Name = name;
     Player.PasswordCode = code;
-    s.PlayerName = name;
-    s.SeatName[3] = name;
+    Game().RenamePlayer(name, slot);
     Settings.PlayerName = name;
     Notice(UiWord(76) + dialog.Name());
     view_->ShowPlate(3, engine::PlateText::Name, 0);

@@ -17,7 +17,8 @@
 #include <optional>
 
 #include "computer/move_policy.h"
-#include "engine/URummyInt.h"
+#include "engine/rummy_game.h"
+#include "identity/identity.h"
 #include "records/club_file.h"
 #include "settings/settings.h"
 #include "historyview/history_viewer.h"
@@ -37,7 +38,7 @@ class TGifRecorder;
 
 namespace shell {
 
-inline constexpr const char* VersionText = "V 5.7f";
+inline constexpr const char* VersionText = identity::VersionText;
 // Typed on the focused send button, it turns the other two hands face up.
 inline constexpr int AccessCode = 73905;
 
@@ -213,7 +214,7 @@ private:
     void HideMenu();
     TMenuLook MenuLook() const;
     void RoundFinished();
-    void StartSession();
+    void StartSession(const engine::SessionStart& start);
     void Timer1Timer();
     void SyncTimer();
     void Button7Click();

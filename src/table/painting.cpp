@@ -121,9 +121,10 @@ QImage TablePainter::PaintHand(const engine::TableState& state, int seat, bool f
     }
     // The selection belongs to the seat that is playing: only in the local
     // user's play phase are its slots slots of this hand.
-    if (MarkSelection && seat == engine::LocalSeat && state.TurnPhase == 13) {
-        for (int k = 1; k <= state.SelCount && k < static_cast<int>(state.SelIndex.size()); ++k) {
-            const int i = state.SelIndex[k];
+    if (MarkSelection && Marked != nullptr && seat == engine::LocalSeat &&
+        state.TurnPhase == engine::PlayPhase(engine::LocalSeat)) {
+        for (int k = 1; k <= Marked->SelCount && k < static_cast<int>(Marked->SelIndex.size()); ++k) {
+            const int i = Marked->SelIndex[k];
             HighlightCard(image, L(), xs, i, n, Lift[seat][std::clamp(i, 0, 36)]);
         }
     }

@@ -46,6 +46,7 @@ public:
     QString GameWord = "Game";   // GAME word 7
     // The local seat's selection is shown inverted on its hand.
     bool MarkSelection = true;
+    const engine::Selection* Marked = nullptr;
     // Per seat and hand slot 1..36: how far table input has lifted a card.
     std::array<std::array<int, 37>, 4> Lift{};
 

@@ -14,17 +14,36 @@ TTableInput::TTableInput(TTableView& view, engine::URummyInt& game)
     Speak = [this](engine::CardCode code) { return SpeakCard(code, LangId, VoiceDirs); };
     view_.setMouseTracking(true);
     view_.installEventFilter(this);
+    view_.SetSelection(&chosen_);
+    game_.AddListener(this);
 }
 
 TTableInput::~TTableInput() {
+    game_.RemoveListener(this);
+    view_.SetSelection(nullptr);
     if (balloon_) {
         delete balloon_;
     }
 }
 
+void TTableInput::MovePlayed(int, const engine::Move&, engine::MoveOrigin) {
+    engine::ResetSelection(chosen_);
+}
+
+void TTableInput::RoundDealt(const engine::DeckImage&, bool) {
+    engine::ResetSelection(chosen_);
+}
+
 bool TTableInput::PlayAllowed() const {
     const engine::TableState& s = game_.State();
-    return s.GameActive && s.DealState == 2 && !view_.FlightActive();
+    return s.GameActive && s.DealState == engine::RoundRunning && !view_.FlightActive() &&
+           !game_.MoveInProgress();
+}
+
+void TTableInput::Play(const engine::Move& move) {
+    if (game_.ApplyMove(engine::LocalSeat, move) == engine::MoveCheck::Ok) {
+        emit UserActed();
+    }
 }
 
 int TTableInput::HandCardAt(int seat, int x) const {
@@ -49,7 +68,7 @@ int TTableInput::TableTarget(QPoint local) const {
     if (d == 0) {
         return 0;
     }
-    return engine::TableTargetAt(game_.State(), engine::LocalSeat, d);
+    return engine::TableTargetAt(game_.State(), chosen_, engine::LocalSeat, d);
 }
 
 bool TTableInput::ActsAt(QPoint pos) const {
@@ -66,17 +85,18 @@ bool TTableInput::ActsAt(QPoint pos) const {
                 return false;
             }
             const int c = HandCardAt(3, local.x());
-            return c > 0 && engine::CheckSelectionClick(s, 3, c) != engine::SelectionClick::Refuse;
+            return c > 0 && engine::CheckSelectionClick(s, chosen_, 3, c) != engine::SelectionClick::Refuse;
         }
         case Element::Koloda:
             if (s.TurnPhase == 3) {
                 return (s.PileCount > 0 && PileTopRect(l, s.PileCount).Contains(local.x(), local.y())) ||
                        (s.StockCount > 0 && StockTopRect(l, s.StockCount).Contains(local.x(), local.y()));
             }
-            return s.TurnPhase == 13 && s.SelCount == 1 &&
+            return s.TurnPhase == 13 && chosen_.SelCount == 1 &&
                    PileTopRect(l, s.PileCount).Contains(local.x(), local.y());
         case Element::Stol:
-            return s.TurnPhase == 13 && (s.SelCount == 1 || s.SelCount >= 3) && TableTarget(local) > 0;
+            return s.TurnPhase == 13 && (chosen_.SelCount == 1 || chosen_.SelCount >= 3) &&
+                   TableTarget(local) > 0;
         default:
             return false;
     }
@@ -90,10 +110,7 @@ bool TTableInput::PopupAllowedAt(QPoint pos) const {
 }
 
 void TTableInput::SyncButton7() {
-    const engine::TableControls& c = game_.Controls();
-    if (c.Button7 == engine::GameButton::Sort) {
-        view_.Button7()->setEnabled(c.Button7Enabled && game_.State().SelCount == 0);
-    }
+    view_.ControlsChanged();
 }
 
 void TTableInput::SpeakHandCard(int seat, int x) {
@@ -137,11 +154,11 @@ void TTableInput::MouseUp(QPoint pos, Qt::MouseButton button) {
             if (c == 0) {
                 return;
             }
-            if (engine::CheckSelectionClick(s, 3, c) == engine::SelectionClick::Refuse) {
+            if (engine::CheckSelectionClick(s, chosen_, 3, c) == engine::SelectionClick::Refuse) {
                 view_.PlayEffect("WWrongs", false);
                 return;
             }
-            engine::ClickSelection(game_.State(), 3, c);
+            engine::ClickSelection(s, chosen_, 3, c);
             CloseCounterHint();
             view_.RepaintHand(3, true);
             SyncButton7();
@@ -166,17 +183,15 @@ void TTableInput::MouseUp(QPoint pos, Qt::MouseButton button) {
             }
             if (s.TurnPhase == 3) {
                 if (s.PileCount > 0 && PileTopRect(l, s.PileCount).Contains(local.x(), local.y())) {
-                    game_.TakeCard(3, 1, true);
+                    Play(engine::Move::Take(engine::DrawSource::Pile));
                 } else if (s.StockCount > 0 && StockTopRect(l, s.StockCount).Contains(local.x(), local.y())) {
-                    game_.TakeCard(3, 2, true);
+                    Play(engine::Move::Take(engine::DrawSource::Stock));
                 } else {
                     return;
                 }
-                emit UserActed();
-            } else if (s.TurnPhase == 13 && s.SelCount == 1 &&
+            } else if (s.TurnPhase == 13 && chosen_.SelCount == 1 &&
                        PileTopRect(l, s.PileCount).Contains(local.x(), local.y())) {
-                game_.PlayCards(3, 2, 0, true);
-                emit UserActed();
+                Play(engine::Move::Discard(s.HandCards[3][chosen_.SelIndex[1]]));
             }
             break;
         }
@@ -184,14 +199,14 @@ void TTableInput::MouseUp(QPoint pos, Qt::MouseButton button) {
             if (right) {
                 SpeakTable(local);
             }
-            if (!PlayAllowed() || s.TurnPhase != 13 || !(s.SelCount == 1 || s.SelCount >= 3)) {
+            if (!PlayAllowed() || s.TurnPhase != 13 || !(chosen_.SelCount == 1 || chosen_.SelCount >= 3)) {
                 return;
             }
             const int target = TableTarget(local);
             if (target > 0) {
-                game_.PlayCards(3, 1, target, true);
+                Play(engine::Move::Lay(engine::SelectedCards(s, chosen_, 3),
+                                       static_cast<engine::SelectionKind>(chosen_.SelKind), target));
                 SyncButton7();
-                emit UserActed();
             }
             break;
         }

@@ -12,7 +12,7 @@
 
 #include <functional>
 
-#include "engine/URummyInt.h"
+#include "engine/rummy_game.h"
 #include "table/balloon.h"
 #include "table/table_view.h"
 
@@ -25,11 +25,15 @@ struct CounterTexts {
     QString Session = "Number of round in a current session:";    // UI word 86
 };
 
-class TTableInput : public QObject {
+// The hand cards the user has clicked are the input's own selection until
+// a click on the table or the pile turns them into a move.
+class TTableInput : public QObject, public engine::GameListener {
     Q_OBJECT
 public:
     TTableInput(TTableView& view, engine::URummyInt& game);
     ~TTableInput() override;
+
+    const engine::Selection& Chosen() const { return chosen_; }
 
     bool CustomCursor = false;
     int LangId = 0;
@@ -53,6 +57,10 @@ public:
     // "Sort" is unavailable while anything is selected.
     void SyncButton7();
 
+    // engine::GameListener: any move played or a new deal empties the selection.
+    void MovePlayed(int seat, const engine::Move& move, engine::MoveOrigin origin) override;
+    void RoundDealt(const engine::DeckImage& deck, bool dealtHere) override;
+
     // The handlers of the images, by position in the view.
     void MouseUp(QPoint pos, Qt::MouseButton button);
     void MouseMove(QPoint pos);
@@ -66,6 +74,8 @@ protected:
 
 private:
     bool PlayAllowed() const;
+    // Hands the user's move to the table; the selection goes with it.
+    void Play(const engine::Move& move);
     void SpeakHandCard(int seat, int x);
     void SpeakTable(QPoint local);
     void ShowCounterHint();
@@ -76,6 +86,7 @@ private:
     QPointer<THintBalloon> balloon_;
     QPointer<QWidget> konAnchor_;
     bool overKon_ = false;
+    engine::Selection chosen_;
 };
 
 }  // namespace table

@@ -376,15 +376,16 @@ void TTableView::ControlsChanged() {
     if (!game_) {
         return;
     }
-    const engine::TableControls& c = game_->Controls();
+    const TableControls c = ControlsOf(*game_);
     switch (c.Button7) {
-        case engine::GameButton::ToBegin: button7_->setText(Texts.ToBegin); break;
-        case engine::GameButton::ToBeginOfRound: button7_->setText(Texts.ToBeginOfRound); break;
-        case engine::GameButton::Sort: button7_->setText(Texts.Sort); break;
-        case engine::GameButton::NextGame: button7_->setText(Texts.NextGame); break;
+        case GameButton::ToBegin: button7_->setText(Texts.ToBegin); break;
+        case GameButton::ToBeginOfRound: button7_->setText(Texts.ToBeginOfRound); break;
+        case GameButton::Sort: button7_->setText(Texts.Sort); break;
+        case GameButton::NextGame: button7_->setText(Texts.NextGame); break;
     }
     button8_->setText(Texts.ExitToMenu);
-    button7_->setEnabled(c.Button7Enabled);
+    const bool selecting = selection_ != nullptr && selection_->SelCount > 0;
+    button7_->setEnabled(c.Button7Enabled && !(c.Button7 == GameButton::Sort && selecting));
     button8_->setEnabled(c.Button8Enabled);
     if (driveTimer_) {
         if (c.Timer1On) {
@@ -395,6 +396,11 @@ void TTableView::ControlsChanged() {
             timer1_.stop();
         }
     }
+}
+
+void TTableView::SetSelection(const engine::Selection* selection) {
+    selection_ = selection;
+    painter_.Marked = selection;
 }
 
 void TTableView::FlyCard(const engine::FlightPath& path, const engine::CardCode& code) {
@@ -414,12 +420,6 @@ void TTableView::FlyCard(const engine::FlightPath& path, const engine::CardCode&
 }
 
 void TTableView::PlayEffect(std::string_view name, bool wait) { media::PlayEffect(name, wait); }
-
-void TTableView::SendMove(std::string_view text) {
-    emit MoveToSend(QByteArray(text.data(), static_cast<qsizetype>(text.size())));
-}
-
-void TTableView::SendDeal() { emit DealToSend(); }
 
 void TTableView::Pause(int milliseconds) {
     if (milliseconds > 0 && sleep_) {

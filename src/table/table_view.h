@@ -13,7 +13,8 @@
 #include <functional>
 #include <random>
 
-#include "engine/URummyInt.h"
+#include "engine/rummy_game.h"
+#include "table/game_controls.h"
 #include "engine/events.h"
 #include "table/button.h"
 #include "table/graphics.h"
@@ -94,6 +95,9 @@ public:
     bool FlightActive() const { return flightActive_; }
 
     TQulCardsButton* Button7() const { return button7_; }
+    // The hand's selection marked on the local seat's cards: the table
+    // input's own, which also keeps "Sort" unavailable while it holds cards.
+    void SetSelection(const engine::Selection* selection);
     TQulCardsButton* Button8() const { return button8_; }
 
     // engine::TableEvents
@@ -108,8 +112,6 @@ public:
     void ControlsChanged() override;
     void FlyCard(const engine::FlightPath& path, const engine::CardCode& code) override;
     void PlayEffect(std::string_view name, bool wait) override;
-    void SendMove(std::string_view text) override;
-    void SendDeal() override;
     void Pause(int milliseconds) override;
     void RoundEnded(engine::RoundEnd how) override;
     void ShowMenuScreen() override;
@@ -117,8 +119,6 @@ public:
 signals:
     void Button7Clicked();
     void Button8Clicked();
-    void MoveToSend(const QByteArray& text);
-    void DealToSend();
     void RoundFinished(int how);
     void MenuScreenWanted();
     void GameScreenHidden();
@@ -153,6 +153,7 @@ private:
     TQulCardsButton* button8_ = nullptr;
     QTimer timer1_;
     bool driveTimer_ = true;
+    const engine::Selection* selection_ = nullptr;
 };
 
 }  // namespace table

@@ -16,7 +16,7 @@ using computer::ComputerDecide;
 using computer::TBestSplit;
 
 // The selection as "slot,slot,...".
-std::string Selection(const TableState& s) {
+std::string Selection(const engine::Selection& s) {
     std::string out;
     for (int k = 1; k <= s.SelCount; ++k) {
         if (k > 1) out += ',';
@@ -50,9 +50,9 @@ TEST(DrawChoice, PileTopOnlyWhenItGainsMoreThanTheThreshold) {
         p.Pile(std::string("3d ") + c.pileTop);
         p.s.TurnPhase = 1;
         const std::string handBefore = p.HandText(1);
-        EXPECT_EQ(ComputerDecide(p.s, 1, 1), c.expected) << c.why;
+        EXPECT_EQ(ComputerDecide(p.s, p.sel, 1, 1), c.expected) << c.why;
         EXPECT_EQ(p.HandText(1), handBefore) << c.why;
-        EXPECT_EQ(p.s.SelCount, 0) << c.why;
+        EXPECT_EQ(p.sel.SelCount, 0) << c.why;
         EXPECT_EQ(p.s.PileCount, 2) << c.why;
     }
 }
@@ -84,16 +84,16 @@ TEST(PlayChoice, MeldsWaitUntilTheEndLooksNear) {
         p.s.HandCount[third] = static_cast<std::uint8_t>(c.thirdCount);
         p.s.StockNext = static_cast<std::uint8_t>(c.stockNext);
         p.s.TurnPhase = static_cast<std::uint8_t>(c.seat + 10);
-        const int result = ComputerDecide(p.s, c.seat, 2);
+        const int result = ComputerDecide(p.s, p.sel, c.seat, 2);
         if (c.lays) {
             EXPECT_EQ(result, 1) << c.seat << " " << c.stockNext;
-            EXPECT_EQ(p.s.SelKind, 2);
-            EXPECT_EQ(Selection(p.s), "1,2,5") << p.HandText(c.seat);   // 7h 7c Qc 4d 7d 2s
+            EXPECT_EQ(p.sel.SelKind, 2);
+            EXPECT_EQ(Selection(p.sel), "1,2,5") << p.HandText(c.seat);   // 7h 7c Qc 4d 7d 2s
         } else {
             // Keeps the sevens and gives back the queen, the costliest loose card.
             EXPECT_EQ(result, 0) << c.seat << " " << c.stockNext;
-            EXPECT_EQ(Selection(p.s), std::to_string(p.HandSlotOf(c.seat, "Qc")));
-            EXPECT_EQ(p.s.SelKind, 1);
+            EXPECT_EQ(Selection(p.sel), std::to_string(p.HandSlotOf(c.seat, "Qc")));
+            EXPECT_EQ(p.sel.SelKind, 1);
         }
     }
 }
@@ -133,14 +133,14 @@ TEST(PlayChoice, LastCardIsAlwaysDiscarded) {
     Position p;
     p.Meld(1, "Ah 2h 3h");
     p.Hand(1, "4h");
-    EXPECT_EQ(ComputerDecide(p.s, 1, 2), 0);
-    EXPECT_EQ(Selection(p.s), "1");
-    EXPECT_EQ(p.s.SelKind, 1);
+    EXPECT_EQ(ComputerDecide(p.s, p.sel, 1, 2), 0);
+    EXPECT_EQ(Selection(p.sel), "1");
+    EXPECT_EQ(p.sel.SelKind, 1);
 
     // With a second card to give back the same four is laid off first.
     p.Hand(1, "4h 9s");
-    EXPECT_EQ(ComputerDecide(p.s, 1, 2), 4);
-    EXPECT_EQ(Selection(p.s), "1");
+    EXPECT_EQ(ComputerDecide(p.s, p.sel, 1, 2), 4);
+    EXPECT_EQ(Selection(p.sel), "1");
 }
 
 TEST(PlayChoice, LowerSlotWinsATie) {
@@ -150,10 +150,10 @@ TEST(PlayChoice, LowerSlotWinsATie) {
         Position p;
         p.s.SortOrder = static_cast<std::uint8_t>(order);
         p.Hand(1, "2h 6h Qh 4c Jd");
-        EXPECT_EQ(ComputerDecide(p.s, 1, 2), 0);
+        EXPECT_EQ(ComputerDecide(p.s, p.sel, 1, 2), 0);
         const int queen = p.HandSlotOf(1, "Qh");
         const int jack = p.HandSlotOf(1, "Jd");
-        EXPECT_EQ(Selection(p.s), std::to_string(std::min(queen, jack))) << p.HandText(1);
+        EXPECT_EQ(Selection(p.sel), std::to_string(std::min(queen, jack))) << p.HandText(1);
     }
 }
 
@@ -174,9 +174,9 @@ TEST(PlayChoice, AcesLayOffAtBothEndsOfRuns) {
         Position p;
         p.Meld(1, c.table);
         p.Hand(1, c.hand);
-        EXPECT_EQ(ComputerDecide(p.s, 1, 2), c.result) << c.table << " + " << c.hand;
-        ASSERT_EQ(p.s.SelCount, 1);
-        EXPECT_EQ(CardToAscii(p.s.HandCards[1][p.s.SelIndex[1]]), c.discardOrLay);
+        EXPECT_EQ(ComputerDecide(p.s, p.sel, 1, 2), c.result) << c.table << " + " << c.hand;
+        ASSERT_EQ(p.sel.SelCount, 1);
+        EXPECT_EQ(CardToAscii(p.s.HandCards[1][p.sel.SelIndex[1]]), c.discardOrLay);
     }
 }
 
@@ -231,19 +231,19 @@ TEST(ComputerPlace, NewMeldsGoThreeSlotsAfterTheLastCard) {
         Position p;
         if (*c.table) p.Meld(5, c.table);
         p.Hand(1, "5h 6h 7h Ks");
-        EXPECT_EQ(ComputerDecide(p.s, 1, 2), c.slot) << c.table;
-        EXPECT_EQ(Selection(p.s), "1,2,3");
-        EXPECT_EQ(p.s.SelKind, 3);
+        EXPECT_EQ(ComputerDecide(p.s, p.sel, 1, 2), c.slot) << c.table;
+        EXPECT_EQ(Selection(p.sel), "1,2,3");
+        EXPECT_EQ(p.sel.SelKind, 3);
     }
 }
 
 TEST(ComputerPlace, LowAceRunIsSelectedInHandOrder) {
     Position p;
     p.Hand(1, "Ah 2h 3h Ks");   // the hand reads 2h 3h Ah Ks
-    EXPECT_EQ(ComputerDecide(p.s, 1, 2), 1);
-    EXPECT_EQ(Selection(p.s), "1,2,3");
-    EXPECT_EQ(p.s.SelKind, 3);
-    EXPECT_EQ(NewMeldOrder(p.s, 1), (std::vector<int>{3, 1, 2}));   // played A-2-3
+    EXPECT_EQ(ComputerDecide(p.s, p.sel, 1, 2), 1);
+    EXPECT_EQ(Selection(p.sel), "1,2,3");
+    EXPECT_EQ(p.sel.SelKind, 3);
+    EXPECT_EQ(NewMeldOrder(p.s, p.sel, 1), (std::vector<int>{3, 1, 2}));   // played A-2-3
 }
 
 TEST(ComputerPlace, SecondCardOfATouchingPairWhenTheFirstDoesNotLayOff) {
@@ -254,9 +254,9 @@ TEST(ComputerPlace, SecondCardOfATouchingPairWhenTheFirstDoesNotLayOff) {
     split[1].Comb[2] = C("Qs");
     split[1].Close = true;
     p.Hand(1, "8h Qs 2c");
-    EXPECT_EQ(computer::ComputerPlace(p.s, 1, split), 4);
-    EXPECT_EQ(CardToAscii(p.s.HandCards[1][p.s.SelIndex[1]]), "Qs");
-    EXPECT_EQ(p.s.SelCount, 1);
+    EXPECT_EQ(computer::ComputerPlace(p.s, p.sel, 1, split), 4);
+    EXPECT_EQ(CardToAscii(p.s.HandCards[1][p.sel.SelIndex[1]]), "Qs");
+    EXPECT_EQ(p.sel.SelCount, 1);
 }
 
 TEST(PlayChoice, PlaysThatDoNotFitBecomeDiscards) {
@@ -265,16 +265,16 @@ TEST(PlayChoice, PlaysThatDoNotFitBecomeDiscards) {
         Position p;
         p.Meld(26, "9d 9c 9s");
         p.Hand(1, "5h 6h 7h Ks");
-        EXPECT_EQ(ComputerDecide(p.s, 1, 2), 0);
-        EXPECT_EQ(Selection(p.s), std::to_string(p.HandSlotOf(1, "Ks")));
+        EXPECT_EQ(ComputerDecide(p.s, p.sel, 1, 2), 0);
+        EXPECT_EQ(Selection(p.sel), std::to_string(p.HandSlotOf(1, "Ks")));
     }
     {
         // A whole hand that would fit nowhere: the best trial discard goes.
         Position p;
         p.Meld(26, "9d 9c 9s");
         p.Hand(1, "5h 6h 7h");
-        EXPECT_EQ(ComputerDecide(p.s, 1, 2), 0);
-        EXPECT_EQ(Selection(p.s), "3");   // 5h-6h waits at both ends
+        EXPECT_EQ(ComputerDecide(p.s, p.sel, 1, 2), 0);
+        EXPECT_EQ(Selection(p.sel), "3");   // 5h-6h waits at both ends
     }
     {
         // A lay-off pushes the row right and needs slot 30 empty.
@@ -282,8 +282,8 @@ TEST(PlayChoice, PlaysThatDoNotFitBecomeDiscards) {
         p.Meld(1, "2h 3h 4h");
         p.Meld(28, "9d 9c 9s");
         p.Hand(1, "5h Ks");
-        EXPECT_EQ(ComputerDecide(p.s, 1, 2), 0);
-        EXPECT_EQ(Selection(p.s), std::to_string(p.HandSlotOf(1, "Ks")));
+        EXPECT_EQ(ComputerDecide(p.s, p.sel, 1, 2), 0);
+        EXPECT_EQ(Selection(p.sel), std::to_string(p.HandSlotOf(1, "Ks")));
     }
 }
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "computer/hand_analysis.h"
-#include "engine/URummyInt.h"
+#include "engine/rummy_game.h"
 #include "engine/headless_events.h"
 #include "support/card_text.h"
 
@@ -45,6 +45,8 @@ struct Position {
     HeadlessEvents events{false};
     URummyInt game{events};
     TableState& s = game.State();
+    // The selection the computer player writes when it decides a play.
+    engine::Selection sel;
 
     explicit Position(int acePoints = 1) {
         s.AcePoints = static_cast<std::uint8_t>(acePoints);

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "engine/URummyInt.h"
+#include "engine/rummy_game.h"
 
 namespace {
 

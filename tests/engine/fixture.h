@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/URummyInt.h"
+#include "engine/rummy_game.h"
+#include "net/table_link.h"
+#include "table/game_controls.h"
 #include "engine/headless_events.h"
 #include "support/card_text.h"
 #include "engine/invariants.h"
@@ -25,6 +27,10 @@ struct TestTable {
     HeadlessEvents events;
     URummyInt game{events};
     TableState& s = game.State();
+    // What this program would send to the others of a networked table.
+    netproto::OutboxLink link{game};
+    // The acting seat's selection, as Select builds it.
+    Selection sel;
 
     explicit TestTable(int acePoints = 1) {
         s.AcePoints = static_cast<std::uint8_t>(acePoints);
@@ -80,20 +86,37 @@ struct TestTable {
         }
     }
     void Select(int seat, const std::string& ascii) {
-        ResetSelection(s);
+        ResetSelection(sel);
         for (const CardCode& c : Cards(ascii)) {
             int slot = 0;
             for (int i = 1; i <= s.HandCount[seat]; ++i)
                 if (s.HandCards[seat][i] == c) slot = i;
             ASSERT_NE(slot, 0) << CardToAscii(c) << " not in hand " << seat;
-            s.SelIndex[++s.SelCount] = static_cast<std::uint8_t>(slot);
+            sel.SelIndex[++sel.SelCount] = static_cast<std::uint8_t>(slot);
         }
-        if (s.SelCount >= 2) {
-            const CardCode a = s.HandCards[seat][s.SelIndex[1]];
-            const CardCode b = s.HandCards[seat][s.SelIndex[2]];
-            s.SelKind = a.Rank == b.Rank ? 2 : 3;
+        if (sel.SelCount >= 2) {
+            const CardCode a = s.HandCards[seat][sel.SelIndex[1]];
+            const CardCode b = s.HandCards[seat][sel.SelIndex[2]];
+            sel.SelKind = a.Rank == b.Rank ? 2 : 3;
         }
     }
+
+    // A draw of `seat`: source 1 the pile, 2 the stock.
+    MoveCheck Take(int seat, int source) {
+        return game.ApplyMove(seat, Move::Take(static_cast<DrawSource>(source)));
+    }
+    // The selection played by `seat`: action 1 lays it at `slot`, 2 discards it.
+    MoveCheck Play(int seat, int action, int slot) {
+        const std::vector<CardCode> cards = SelectedCards(s, sel, seat);
+        const Move move = action == 2 ? Move{MoveKind::Discard, DrawSource::Stock, SelectionKind::Single, 0, cards}
+                                      : Move::Lay(cards, static_cast<SelectionKind>(sel.SelKind), slot);
+        const MoveCheck check = game.ApplyMove(seat, move);
+        if (check == MoveCheck::Ok) {
+            ResetSelection(sel);
+        }
+        return check;
+    }
+    table::TableControls Controls() const { return table::ControlsOf(game); }
 
     std::string HandText(int seat) const {
         std::vector<CardCode> cards(s.HandCards[seat].begin() + 1,

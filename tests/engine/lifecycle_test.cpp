@@ -2,6 +2,8 @@
 
 #include "fixture.h"
 #include "simple_seat.h"
+#include "net/deal_message.h"
+#include "net/move_text.h"
 
 namespace {
 
@@ -45,23 +47,26 @@ public:
 // The user at seat 3, clicking like a person: cards one by one under the
 // selection rules, then the table where TableTargetAt aims, or the pile.
 void UserMove(URummyInt& game) {
-    TableState& s = game.State();
+    const TableState& s = game.State();
     if (s.TurnPhase == 3) {
-        game.TakeCard(3, ChooseDraw(s, 3), true);
+        game.ApplyMove(3, Move::Take(static_cast<DrawSource>(ChooseDraw(s, 3))));
         return;
     }
     const SimplePlay play = ChoosePlay(game, 3);
+    Selection sel;
     for (const CardCode& card : play.Cards) {
-        ASSERT_EQ(ClickSelection(s, 3, HandSlotOf(s, 3, card)), SelectionClick::Add)
+        ASSERT_EQ(ClickSelection(s, sel, 3, HandSlotOf(s, 3, card)), SelectionClick::Add)
             << CardToAscii(card);
     }
+    const std::vector<CardCode> cards = SelectedCards(s, sel, 3);
     if (play.Slot == 0) {
-        ASSERT_EQ(game.PlayCards(3, 2, 0, true), PlayResult::Played);
+        ASSERT_EQ(game.ApplyMove(3, Move::Discard(cards.at(0))), MoveCheck::Ok);
         return;
     }
-    const int aimed = TableTargetAt(s, 3, play.Slot);
+    const int aimed = TableTargetAt(s, sel, 3, play.Slot);
     ASSERT_EQ(aimed, play.Slot);
-    ASSERT_EQ(game.PlayCards(3, 1, aimed, true), PlayResult::Played);
+    ASSERT_EQ(game.ApplyMove(3, Move::Lay(cards, static_cast<SelectionKind>(sel.SelKind), aimed)),
+              MoveCheck::Ok);
 }
 
 struct LocalTable {
@@ -77,6 +82,8 @@ struct LocalTable {
         game.SetRecorder(&recorder);
     }
 
+    table::TableControls Controls() const { return table::ControlsOf(game); }
+
     // Plays the dealt round to its end, checking the invariants after every
     // operation. Returns the number of operations.
     int PlayRound() {
@@ -84,7 +91,7 @@ struct LocalTable {
         EXPECT_EQ(s.DealState, 1);
         EXPECT_TRUE(CheckInvariants(s).empty());
         events.Clear();
-        game.BeginRound(true);
+        game.ApplyMove(LocalSeat, Move::Begin());
         int ops = 0;
         while (s.TurnPhase != 6 && ops < 2000) {
             if (s.TurnPhase == 3 || s.TurnPhase == 13) {
@@ -122,20 +129,20 @@ TEST(Lifecycle, DealSetsUpTheRound) {
     EXPECT_TRUE(s.GameActive);
     EXPECT_EQ(s.SeatName[1], "PC");
     EXPECT_EQ(s.SeatName[3], "Ann");
-    EXPECT_EQ(t.game.Controls().Button7, GameButton::ToBegin);
-    EXPECT_TRUE(t.game.Controls().Button7Enabled);
-    EXPECT_FALSE(t.game.Controls().Button8Enabled);
-    EXPECT_FALSE(t.game.Controls().Timer1On) << "the timer waits for the start click";
+    EXPECT_EQ(t.Controls().Button7, table::GameButton::ToBegin);
+    EXPECT_TRUE(t.Controls().Button7Enabled);
+    EXPECT_FALSE(t.Controls().Button8Enabled);
+    EXPECT_FALSE(t.Controls().Timer1On) << "the timer waits for the start click";
     EXPECT_TRUE(CheckInvariants(s).empty());
 
     // Nothing moves before the start click.
     t.game.MainTimerTick();
     EXPECT_EQ(s.TurnPhase, 1);
-    t.game.BeginRound(true);
+    t.game.ApplyMove(LocalSeat, Move::Begin());
     EXPECT_EQ(s.DealState, 2);
-    EXPECT_TRUE(t.game.Controls().Timer1On);
-    EXPECT_EQ(t.game.Controls().Timer1Interval, 200);
-    EXPECT_EQ(t.game.Controls().Button7, GameButton::Sort);
+    EXPECT_TRUE(t.Controls().Timer1On);
+    EXPECT_EQ(t.Controls().Timer1Interval, 200);
+    EXPECT_EQ(t.Controls().Button7, table::GameButton::Sort);
 }
 
 TEST(Lifecycle, OpenerRotatesWithTheGameNumber) {
@@ -146,10 +153,10 @@ TEST(Lifecycle, OpenerRotatesWithTheGameNumber) {
     std::vector<int> openers = {s.TurnPhase};
     for (int round = 2; round <= 4; ++round) {
         t.PlayRound();
-        ASSERT_TRUE(t.game.Controls().Button7Enabled);
+        ASSERT_TRUE(t.Controls().Button7Enabled);
         t.game.NextGame();
         openers.push_back(s.TurnPhase);
-        EXPECT_EQ(t.game.Controls().Button7, GameButton::ToBeginOfRound);
+        EXPECT_EQ(t.Controls().Button7, table::GameButton::ToBeginOfRound);
     }
     EXPECT_EQ(openers, (std::vector<int>{1, 2, 3, 1}));
     EXPECT_EQ(s.SessionGameNo, 4);
@@ -186,12 +193,12 @@ TEST(Lifecycle, CycleEndsAfterRound20) {
     s.StartScore = 40;
     t.game.DealRound(false);
     t.PlayRound();
-    EXPECT_TRUE(t.game.Controls().Button7Enabled) << "round 19";
+    EXPECT_TRUE(t.Controls().Button7Enabled) << "round 19";
     t.game.NextGame();
     t.PlayRound();
     EXPECT_EQ(s.GameNo, 20);
-    EXPECT_FALSE(t.game.Controls().Button7Enabled) << "the cycle is complete";
-    EXPECT_TRUE(t.game.Controls().Button8Enabled);
+    EXPECT_FALSE(t.Controls().Button7Enabled) << "the cycle is complete";
+    EXPECT_TRUE(t.Controls().Button8Enabled);
     t.game.NextGame();
     EXPECT_EQ(s.GameNo, 20) << "no round 21 in this session";
 
@@ -206,8 +213,8 @@ TEST(Lifecycle, CycleEndsAfterRound20) {
     EXPECT_EQ(t.recorder.History.Mode, GameMode::Local);
     EXPECT_DOUBLE_EQ(t.recorder.History.Rating, 1.5);
     EXPECT_FALSE(s.GameActive);
-    EXPECT_TRUE(t.game.Controls().Timer1On);
-    EXPECT_EQ(t.game.Controls().Timer1Interval, 20);
+    EXPECT_TRUE(t.Controls().Timer1On);
+    EXPECT_EQ(t.Controls().Timer1Interval, 20);
 }
 
 TEST(Lifecycle, LeavingMidCycleSoundsTheSessionResult) {
@@ -225,7 +232,7 @@ TEST(Lifecycle, LeavingIsOnlyPossibleAfterTheRound) {
     LocalTable t(5);
     t.game.State().PlayerSlot = 6;
     t.game.DealRound(false);
-    t.game.BeginRound(true);
+    t.game.ApplyMove(LocalSeat, Move::Begin());
     t.game.LeaveTable();
     EXPECT_TRUE(t.recorder.Calls.empty());
     EXPECT_TRUE(t.game.State().GameActive);
@@ -240,14 +247,14 @@ TEST(Lifecycle, RatingPlayIsTwoRounds) {
     t.recorder.RatingCycleCloses = true;
     t.game.DealRound(false);
     t.PlayRound();
-    EXPECT_TRUE(t.game.Controls().Button7Enabled);
-    EXPECT_FALSE(t.game.Controls().Button8Enabled);
+    EXPECT_TRUE(t.Controls().Button7Enabled);
+    EXPECT_FALSE(t.Controls().Button8Enabled);
     t.game.LeaveTable();
     EXPECT_TRUE(t.recorder.Calls.empty()) << "the session is not over";
     t.game.NextGame();
     t.PlayRound();
-    EXPECT_FALSE(t.game.Controls().Button7Enabled);
-    EXPECT_TRUE(t.game.Controls().Button8Enabled);
+    EXPECT_FALSE(t.Controls().Button7Enabled);
+    EXPECT_TRUE(t.Controls().Button8Enabled);
     t.game.LeaveTable();
     EXPECT_EQ(t.recorder.Calls,
               (std::vector<std::string>{"UpdateAccountGame", "NewRating", "WriteHistory",
@@ -262,6 +269,7 @@ TEST(Lifecycle, RatingPlayIsTwoRounds) {
 TEST(Lifecycle, LanHostAndClientKeepTheSameTable) {
     HeadlessEvents hostEvents, clientEvents;
     URummyInt host(hostEvents), client(clientEvents);
+    netproto::OutboxLink hostLink(host), clientLink(client);
     SimpleSeat computer(host);
     host.SetSeatController(2, &computer);
     host.SetShuffleSeed(11);
@@ -278,23 +286,19 @@ TEST(Lifecycle, LanHostAndClientKeepTheSameTable) {
         bool moved = true;
         while (moved) {
             moved = false;
-            if (hostEvents.DealsSent > 0) {
-                hostEvents.DealsSent = 0;
-                DeckImage deck;
-                for (int i = 1; i <= 52; ++i) {
-                    deck.Cards[i] = host.State().DeckCards[i];
-                    deck.Rank[i] = host.State().DeckRank[i];
-                    deck.Points[i] = host.State().DeckPoints[i];
-                }
-                ASSERT_TRUE(client.ReceiveDeal(deck, host.State().AcePoints));
+            for (const std::string& text : hostLink.Deals) {
+                const auto deal = netproto::DecodeDeal(text);
+                ASSERT_TRUE(deal.has_value());
+                ASSERT_TRUE(client.ReceiveDeal(deal->Deck, deal->AcePoints));
                 moved = true;
             }
-            while (hostSent < hostEvents.SentMoves.size()) {
-                ASSERT_EQ(client.ApplyMoveText(hostEvents.SentMoves[hostSent++]), MoveCheck::Ok);
+            hostLink.Deals.clear();
+            while (hostSent < hostLink.Sent.size()) {
+                ASSERT_EQ(clientLink.ReceiveMoveText(hostLink.Sent[hostSent++]), MoveCheck::Ok);
                 moved = true;
             }
-            while (clientSent < clientEvents.SentMoves.size()) {
-                ASSERT_EQ(host.ApplyMoveText(clientEvents.SentMoves[clientSent++]), MoveCheck::Ok);
+            while (clientSent < clientLink.Sent.size()) {
+                ASSERT_EQ(hostLink.ReceiveMoveText(clientLink.Sent[clientSent++]), MoveCheck::Ok);
                 moved = true;
             }
         }
@@ -314,7 +318,7 @@ TEST(Lifecycle, LanHostAndClientKeepTheSameTable) {
 
     client.DealRound(false);   // joins and waits for the host's deck
     EXPECT_EQ(client.State().GameNo, 1);
-    EXPECT_FALSE(client.Controls().Button7Enabled);
+    EXPECT_FALSE(table::ControlsOf(client).Button7Enabled);
     host.DealRound(false);
     deliver();
     EXPECT_EQ(client.State().GameNo, 1) << "the first deck is not counted again";
@@ -324,10 +328,10 @@ TEST(Lifecycle, LanHostAndClientKeepTheSameTable) {
     for (int round = 1; round <= 2; ++round) {
         // Role 2 opens round 1, role 3 round 2: only the program whose own
         // seat or computer player opens may press the start button.
-        URummyInt& starter = client.Controls().Button7Enabled ? client : host;
-        ASSERT_TRUE(starter.Controls().Button7Enabled) << "round " << round;
-        EXPECT_FALSE(host.Controls().Button7Enabled && client.Controls().Button7Enabled);
-        starter.BeginRound(true);
+        URummyInt& starter = table::ControlsOf(client).Button7Enabled ? client : host;
+        ASSERT_TRUE(table::ControlsOf(starter).Button7Enabled) << "round " << round;
+        EXPECT_FALSE(table::ControlsOf(host).Button7Enabled && table::ControlsOf(client).Button7Enabled);
+        starter.ApplyMove(LocalSeat, Move::Begin());
         deliver();
         int ops = 0;
         while (host.State().TurnPhase != 6 && ops++ < 2000) {
@@ -346,8 +350,8 @@ TEST(Lifecycle, LanHostAndClientKeepTheSameTable) {
         EXPECT_EQ(client.State().TurnPhase, 6);
         sameTable();
         if (round == 1) {
-            EXPECT_TRUE(host.Controls().Button7Enabled) << "only the host deals round 2";
-            EXPECT_FALSE(client.Controls().Button7Enabled);
+            EXPECT_TRUE(table::ControlsOf(host).Button7Enabled) << "only the host deals round 2";
+            EXPECT_FALSE(table::ControlsOf(client).Button7Enabled);
             EXPECT_FALSE(host.State().RoundOver || client.State().RoundOver);
             host.NextGame();
             deliver();
@@ -357,8 +361,8 @@ TEST(Lifecycle, LanHostAndClientKeepTheSameTable) {
     }
     EXPECT_TRUE(host.State().RoundOver);
     EXPECT_TRUE(client.State().RoundOver);
-    EXPECT_FALSE(host.Controls().Button7Enabled);
-    EXPECT_TRUE(client.Controls().Button8Enabled);
+    EXPECT_FALSE(table::ControlsOf(host).Button7Enabled);
+    EXPECT_TRUE(table::ControlsOf(client).Button8Enabled);
     EXPECT_EQ(hostEvents.PausedMs, 2 * 3000);
     EXPECT_EQ(clientEvents.PausedMs, 3000) << "a client waits after even rounds only";
 }
@@ -371,34 +375,41 @@ TEST(RemoteMoves, RefusedUntouched) {
     t.Hand(2, "2c");
     t.Hand(3, "2s");
     t.Stock();
-    const auto text = [](ActionKind kind, int count, int kind2, int slot, const char* cards) {
-        GameAction a{kind, kind == ActionKind::Take ? 2 : 0, count, kind2, slot, Cards(cards)};
-        return EncodeMoveText(a);
+    // A move text as another program would send it; `count` is the card
+    // count the text announces.
+    const auto text = [](MoveKind kind, int count, int kind2, int slot, const char* cards) {
+        const Move move{kind, DrawSource::Stock, static_cast<SelectionKind>(kind2 == 0 ? 1 : kind2), slot,
+                        Cards(cards)};
+        std::string encoded = netproto::EncodeMoveText(move);
+        if (kind == MoveKind::Lay) {
+            encoded.replace(9, 2, std::string{static_cast<char>('0' + count / 10), static_cast<char>('0' + count % 10)});
+        }
+        return encoded;
     };
     struct Case { int phase; std::string move; MoveCheck expected; };
     const Case cases[] = {
-        {11, text(ActionKind::Discard, 0, 0, 0, "Qs"), MoveCheck::CardNotHeld},
-        {11, text(ActionKind::Lay, 3, 2, 6, "9s 9h 9d"), MoveCheck::CardNotHeld},
-        {11, text(ActionKind::Lay, 3, 2, 6, "9s 9h 9s"), MoveCheck::CardNotHeld},
-        {11, text(ActionKind::Lay, 3, 3, 6, "9s 9h 9c"), MoveCheck::IllegalMeld},   // wrong kind
-        {11, text(ActionKind::Lay, 3, 2, 9, "9s 9h 9c"), MoveCheck::IllegalMeld},   // wrong slot
-        {11, text(ActionKind::Lay, 2, 2, 6, "9s 9h"), MoveCheck::BadSelection},
-        {11, text(ActionKind::Lay, 4, 2, 6, "9s 9h 9c"), MoveCheck::BadSelection},
-        {11, text(ActionKind::Lay, 1, 1, 6, "9s"), MoveCheck::IllegalLayOff},
-        {11, text(ActionKind::Lay, 1, 1, 1, "7d"), MoveCheck::IllegalLayOff},   // wrong end
-        {11, text(ActionKind::Take, 0, 0, 0, ""), MoveCheck::WrongPhase},
-        {1, text(ActionKind::Discard, 0, 0, 0, "Kh"), MoveCheck::WrongPhase},
-        {13, text(ActionKind::Discard, 0, 0, 0, "2s"), MoveCheck::NoMover},
-        {3, text(ActionKind::Take, 0, 0, 0, ""), MoveCheck::NoMover},
+        {11, text(MoveKind::Discard, 0, 0, 0, "Qs"), MoveCheck::CardNotHeld},
+        {11, text(MoveKind::Lay, 3, 2, 6, "9s 9h 9d"), MoveCheck::CardNotHeld},
+        {11, text(MoveKind::Lay, 3, 2, 6, "9s 9h 9s"), MoveCheck::CardNotHeld},
+        {11, text(MoveKind::Lay, 3, 3, 6, "9s 9h 9c"), MoveCheck::IllegalMeld},   // wrong kind
+        {11, text(MoveKind::Lay, 3, 2, 9, "9s 9h 9c"), MoveCheck::IllegalMeld},   // wrong slot
+        {11, text(MoveKind::Lay, 2, 2, 6, "9s 9h"), MoveCheck::BadSelection},
+        {11, text(MoveKind::Lay, 4, 2, 6, "9s 9h 9c"), MoveCheck::BadSelection},
+        {11, text(MoveKind::Lay, 1, 1, 6, "9s"), MoveCheck::IllegalLayOff},
+        {11, text(MoveKind::Lay, 1, 1, 1, "7d"), MoveCheck::IllegalLayOff},   // wrong end
+        {11, text(MoveKind::Take, 0, 0, 0, ""), MoveCheck::WrongPhase},
+        {1, text(MoveKind::Discard, 0, 0, 0, "Kh"), MoveCheck::WrongPhase},
+        {13, text(MoveKind::Discard, 0, 0, 0, "2s"), MoveCheck::NoMover},
+        {3, text(MoveKind::Take, 0, 0, 0, ""), MoveCheck::NoMover},
         {11, "hputskucha", MoveCheck::Malformed},
         {11, std::string(36, '\0'), MoveCheck::Malformed},
-        {11, text(ActionKind::Begin, 0, 0, 0, ""), MoveCheck::WrongPhase},
+        {11, text(MoveKind::Begin, 0, 0, 0, ""), MoveCheck::WrongPhase},
     };
     for (const auto& c : cases) {
         t.s.TurnPhase = static_cast<std::uint8_t>(c.phase);
         const TableState before = t.s;
         t.events.Clear();
-        EXPECT_EQ(t.game.ApplyMoveText(c.move), c.expected) << c.move;
+        EXPECT_EQ(t.link.ReceiveMoveText(c.move), c.expected) << c.move;
         EXPECT_TRUE(t.events.Log.empty()) << c.move;
         EXPECT_EQ(t.s.HandCards, before.HandCards) << c.move;
         EXPECT_EQ(t.s.TableCards, before.TableCards) << c.move;
@@ -407,10 +418,10 @@ TEST(RemoteMoves, RefusedUntouched) {
 
     // The same moves, made legal, are applied.
     t.s.TurnPhase = 11;
-    EXPECT_EQ(t.game.ApplyMoveText(text(ActionKind::Lay, 3, 2, 6, "9c 9s 9h")), MoveCheck::Ok);
-    EXPECT_EQ(t.game.ApplyMoveText(text(ActionKind::Lay, 1, 1, 4, "7d")), MoveCheck::Ok);
+    EXPECT_EQ(t.link.ReceiveMoveText(text(MoveKind::Lay, 3, 2, 6, "9c 9s 9h")), MoveCheck::Ok);
+    EXPECT_EQ(t.link.ReceiveMoveText(text(MoveKind::Lay, 1, 1, 4, "7d")), MoveCheck::Ok);
     EXPECT_EQ(t.TableText(), "1:4d 2:5d 3:6d 4:7d 7:9c 8:9s 9:9h");
-    EXPECT_TRUE(t.events.SentMoves.empty()) << "a replayed move is not sent again";
+    EXPECT_TRUE(t.link.Sent.empty()) << "a replayed move is not sent again";
     EXPECT_TRUE(CheckInvariants(t.s).empty());
 }
 
@@ -455,11 +466,11 @@ TEST(OnlineClock, TicksWarnAndRunOut) {
     t.Stock();
     t.s.DealState = 1;
     t.s.TurnPhase = 3;
-    t.game.BeginRound(true);
+    t.game.ApplyMove(LocalSeat, Move::Begin());
     EXPECT_EQ(t.s.MoveClockSeat, 3);
     EXPECT_EQ(t.s.MoveClockSecs, 26);
-    ASSERT_EQ(t.events.SentMoves.size(), 1u);
-    EXPECT_EQ(t.events.SentMoves[0].substr(0, 6), "hbegin");
+    ASSERT_EQ(t.link.Sent.size(), 1u);
+    EXPECT_EQ(t.link.Sent[0].substr(0, 6), "hbegin");
 
     std::map<int, std::string> heard;
     for (int tick = 0; tick < 26; ++tick) {
@@ -471,13 +482,13 @@ TEST(OnlineClock, TicksWarnAndRunOut) {
     EXPECT_EQ(heard[7], "STimerB");
     EXPECT_EQ(heard[1], "STimerB");
     EXPECT_EQ(heard[0], "WWrongs");
-    EXPECT_EQ(t.events.SentMoves.back(), "TOut");
+    EXPECT_EQ(t.link.Sent.back(), "TOut");
     EXPECT_EQ(t.s.TurnPhase, 4);
     EXPECT_TRUE(t.s.RoundOver);
-    EXPECT_TRUE(t.game.Controls().Button8Enabled);
+    EXPECT_TRUE(t.Controls().Button8Enabled);
     EXPECT_EQ(t.events.RoundEnds.back(), RoundEnd::TimedOut);
     t.game.MoveClockTick();
-    EXPECT_EQ(t.events.SentMoves.size(), 2u) << "the clock has stopped";
+    EXPECT_EQ(t.link.Sent.size(), 2u) << "the clock has stopped";
 }
 
 TEST(OnlineClock, MovesRestartIt) {
@@ -489,11 +500,11 @@ TEST(OnlineClock, MovesRestartIt) {
     t.Stock();
     t.s.TurnPhase = 1;
     t.s.MoveClockSecs = 3;
-    t.game.TakeCard(1, 2, false);
+    t.Take(1, 2);
     EXPECT_EQ(t.s.MoveClockSeat, 1);
     EXPECT_EQ(t.s.MoveClockSecs, 26);
     t.Select(1, "5c");
-    t.game.PlayCards(1, 2, 0, false);
+    t.Play(1, 2, 0);
     EXPECT_EQ(t.s.MoveClockSeat, 2) << "after a discard the next seat's clock runs";
 }
 

@@ -13,26 +13,26 @@ TEST(TakeCard, FromThePileAndFromTheStock) {
     t.Stock("Jd");
     t.s.TurnPhase = 3;
 
-    t.game.TakeCard(3, 1, true);
+    t.Take(3, 1);
     EXPECT_EQ(t.s.PileCount, 0);
     EXPECT_TRUE(t.s.PileCards[1].IsEmpty());
     EXPECT_EQ(t.HandText(3), "Qh 4d 5d 6d 9d Kd 2s 3s");
     EXPECT_EQ(t.s.HandCount[3], 8);
     EXPECT_EQ(t.s.TurnPhase, 13);
-    EXPECT_TRUE(t.game.Controls().Button7Enabled);
+    EXPECT_TRUE(t.Controls().Button7Enabled);
     ASSERT_EQ(t.events.Flights.size(), 1u);
     EXPECT_EQ(t.events.Flights[0].From.Where, Spot::PileTop);
     EXPECT_EQ(t.events.Flights[0].To.Where, Spot::HandCard);
     EXPECT_EQ(t.events.Flights[0].To.Slot, 1);   // where the queen now lies
     EXPECT_TRUE(t.events.Flights[0].FaceUp);
-    EXPECT_TRUE(t.events.SentMoves.empty()) << "a local game sends nothing";
+    EXPECT_TRUE(t.link.Sent.empty()) << "a local game sends nothing";
     ASSERT_EQ(t.events.Effects.size(), 1u);
     EXPECT_EQ(t.events.Effects[0].Name, "WHodsDo");
     EXPECT_TRUE(t.events.Effects[0].Wait);
 
     t.events.Clear();
     t.s.TurnPhase = 1;
-    t.game.TakeCard(1, 2, false);
+    t.Take(1, 2);
     EXPECT_EQ(t.s.StockNext, 24);
     EXPECT_EQ(t.s.StockCount, 29);
     EXPECT_EQ(t.HandText(1), "5h 9c 2d 3d Jd 4s 6s Ks");
@@ -49,15 +49,15 @@ TEST(TakeCard, OnlyInTheSeatsDrawPhaseAndFromAFullSource) {
     t.Hand(3, "7h");
     t.Stock();
     t.s.TurnPhase = 2;
-    EXPECT_FALSE(t.game.TakeCard(2, 1, false)) << "the pile is empty";
-    EXPECT_FALSE(t.game.TakeCard(1, 2, false)) << "not seat 1's turn";
+    EXPECT_EQ(t.Take(2, 1), MoveCheck::SourceEmpty) << "the pile is empty";
+    EXPECT_EQ(t.Take(1, 2), MoveCheck::WrongPhase) << "not seat 1's turn";
     EXPECT_EQ(t.s.PileCount, 0);
     EXPECT_EQ(t.s.StockCount, 49);
     EXPECT_TRUE(t.events.Log.empty());
     t.s.TurnPhase = 12;
     t.Select(2, "6h");
-    EXPECT_EQ(t.game.PlayCards(1, 2, 0, false), PlayResult::NotYourTurn);
-    EXPECT_EQ(t.s.SelCount, 1);
+    EXPECT_EQ(t.Play(1, 2, 0), MoveCheck::WrongPhase);
+    EXPECT_EQ(t.sel.SelCount, 1);
 }
 
 TEST(TakeCard, NoFlightWhenFlyingIsOff) {
@@ -68,7 +68,7 @@ TEST(TakeCard, NoFlightWhenFlyingIsOff) {
     t.Hand(3, "7h");
     t.Stock();
     t.s.TurnPhase = 2;
-    t.game.TakeCard(2, 2, false);
+    t.Take(2, 2);
     EXPECT_TRUE(t.events.Flights.empty());
     EXPECT_EQ(t.s.HandCount[2], 2);
 }
@@ -85,12 +85,12 @@ TEST(PlayCards, LayOffShiftsTheRestOfTheRow) {
     t.s.TurnPhase = 11;
 
     t.Select(1, "3d");
-    EXPECT_EQ(t.game.PlayCards(1, 1, 1, false), PlayResult::Played);
+    EXPECT_EQ(t.Play(1, 1, 1), MoveCheck::Ok);
     EXPECT_EQ(t.TableText(), "1:3d 2:4d 3:5d 4:6d 7:9s 8:9h 9:9c 12:Jc 13:Qc 14:Kc");
     EXPECT_EQ(t.HandText(1), "8h 8s");
     EXPECT_EQ(t.s.HasLaid[1], 1);
     EXPECT_EQ(t.s.TurnPhase, 11) << "a lay-off keeps the turn";
-    EXPECT_EQ(t.s.SelCount, 0);
+    EXPECT_EQ(t.sel.SelCount, 0);
     EXPECT_TRUE(CheckInvariants(t.s).empty());
 }
 
@@ -103,7 +103,7 @@ TEST(PlayCards, LayOffAtTheEndOfTheRow) {
     t.Stock();
     t.s.TurnPhase = 11;
     t.Select(1, "7d");
-    EXPECT_EQ(t.game.PlayCards(1, 1, 30, false), PlayResult::Played);
+    EXPECT_EQ(t.Play(1, 1, 30), MoveCheck::Ok);
     EXPECT_EQ(t.TableText(), "27:4d 28:5d 29:6d 30:7d");
 
     // The row is full to slot 30 now: a further lay-off would push 7d off it.
@@ -111,7 +111,7 @@ TEST(PlayCards, LayOffAtTheEndOfTheRow) {
     t.Stock();
     t.Select(1, "3d");
     t.events.Clear();
-    EXPECT_EQ(t.game.PlayCards(1, 1, 27, true), PlayResult::DoesNotFit);
+    EXPECT_EQ(t.Play(1, 1, 27), MoveCheck::DoesNotFit);
     EXPECT_EQ(t.TableText(), "27:4d 28:5d 29:6d 30:7d");
     EXPECT_EQ(t.HandText(1), "3d 8s");
     EXPECT_TRUE(t.events.Log.empty()) << "a refused play moves and says nothing";
@@ -126,14 +126,14 @@ TEST(PlayCards, NewMeldGoesInSelectionOrderCardByCard) {
     t.Stock();
     t.s.TurnPhase = 13;
     t.Select(3, "5h 6h 7h 8h");
-    EXPECT_EQ(t.game.PlayCards(3, 1, 6, true), PlayResult::Played);
+    EXPECT_EQ(t.Play(3, 1, 6), MoveCheck::Ok);
     EXPECT_EQ(t.TableText(), "1:9s 2:9h 3:9c 6:5h 7:6h 8:7h 9:8h");
     EXPECT_EQ(t.HandText(3), "Kd");
     EXPECT_EQ(t.EffectCount("WHodsDo"), 4);
     EXPECT_EQ(t.events.Flights.size(), 4u);
-    EXPECT_TRUE(t.game.Controls().Button7Enabled) << "cards are left to sort";
-    EXPECT_EQ(t.s.SelCount, 0);
-    EXPECT_EQ(t.s.SelKind, 1);
+    EXPECT_TRUE(t.Controls().Button7Enabled) << "cards are left to sort";
+    EXPECT_EQ(t.sel.SelCount, 0);
+    EXPECT_EQ(t.sel.SelKind, 1);
 
     // A meld that would reach beyond slot 30 is refused before anything moves.
     TestTable full;
@@ -144,9 +144,9 @@ TEST(PlayCards, NewMeldGoesInSelectionOrderCardByCard) {
     full.Stock();
     full.s.TurnPhase = 13;
     full.Select(3, "5h 6h 7h");
-    EXPECT_EQ(full.game.PlayCards(3, 1, 30, true), PlayResult::DoesNotFit);
+    EXPECT_EQ(full.Play(3, 1, 30), MoveCheck::DoesNotFit);
     EXPECT_EQ(full.HandText(3), "5h 6h 7h Kd");
-    EXPECT_EQ(full.s.SelCount, 3) << "the selection stays for another try";
+    EXPECT_EQ(full.sel.SelCount, 3) << "the selection stays for another try";
 }
 
 TEST(PlayCards, LowAceRunIsLaidAceFirst) {
@@ -157,8 +157,8 @@ TEST(PlayCards, LowAceRunIsLaidAceFirst) {
     t.Stock();
     t.s.TurnPhase = 12;
     t.Select(2, "2c 3c Ac");
-    t.s.SelKind = 3;
-    t.game.PlayCards(2, 1, 1, false);
+    t.sel.SelKind = 3;
+    t.Play(2, 1, 1);
     EXPECT_EQ(t.TableText(), "1:Ac 2:2c 3:3c");
 }
 
@@ -172,7 +172,7 @@ TEST(PlayCards, DiscardPassesTheTurn) {
     t.s.TurnPhase = 13;
     t.s.HasLaid[3] = 1;
     t.Select(3, "9c");
-    t.game.PlayCards(3, 2, 0, false);
+    t.Play(3, 2, 0);
     EXPECT_EQ(t.s.PileCount, 2);
     EXPECT_EQ(t.s.PileCards[2], C("9c"));
     EXPECT_EQ(t.s.TurnPhase, 1);
@@ -203,7 +203,7 @@ TEST(RoundEnd, GoingOutAndRummy) {
         t.s.TurnPhase = 12;
         t.s.HasLaid[2] = static_cast<std::uint8_t>(c.hasLaidBefore);
         t.Select(2, c.byDiscard ? "Kh" : "7d");
-        t.game.PlayCards(2, c.byDiscard ? 2 : 1, c.byDiscard ? 0 : 4, false);
+        t.Play(2, c.byDiscard ? 2 : 1, c.byDiscard ? 0 : 4);
 
         SCOPED_TRACE(c.name);
         EXPECT_EQ(t.s.TurnPhase, 6);
@@ -242,7 +242,7 @@ TEST(RoundEnd, EmptyStockDiscard) {
         t.s.HasLaid[1] = 2;
         const int pileBefore = t.s.PileCount;
         t.Select(1, "Kh");
-        t.game.PlayCards(1, 2, 0, false);
+        t.Play(1, 2, 0);
         SCOPED_TRACE(cards);
         EXPECT_EQ(t.s.TurnPhase, 6);
         if (cards == 1) {
@@ -260,41 +260,6 @@ TEST(RoundEnd, EmptyStockDiscard) {
             EXPECT_EQ(deadHeatPlates, 3);
         }
         EXPECT_TRUE(CheckInvariants(t.s).empty());
-    }
-}
-
-TEST(MoveText, RoundTrip) {
-    std::vector<GameAction> actions = {
-        {ActionKind::Begin, 0, 0, 0, 0, {}},
-        {ActionKind::Take, 2, 0, 0, 0, {}},
-        {ActionKind::Discard, 0, 0, 0, 0, Cards("10s")},
-        {ActionKind::Lay, 0, 3, 3, 11, Cards("Ac 2c 3c")},
-        {ActionKind::Lay, 0, 1, 1, 4, Cards("7d")},
-    };
-    const char* texts[] = {
-        "hbegin ### ######### ######### #####",
-        "htake2#### ######### ######### #####",
-        "hputskucha1\xEF######## ######### #####",
-        "hputsstol03311\xD2\xEA" "2\xEA" "3\xEA################",
-        "hputsstol01104\xC2\xE1####################",
-    };
-    actions[4].Cards = Cards("Jd");
-    for (std::size_t i = 0; i < actions.size(); ++i) {
-        const std::string text = EncodeMoveText(actions[i]);
-        EXPECT_EQ(text.size(), MoveTextLength);
-        EXPECT_EQ(text, texts[i]);
-        const auto back = DecodeMoveText(text + "2");   // the LAN's role digit follows
-        ASSERT_TRUE(back.has_value()) << text;
-        EXPECT_EQ(back->Kind, actions[i].Kind);
-        EXPECT_EQ(back->Source, actions[i].Source);
-        EXPECT_EQ(back->Slot, actions[i].Slot);
-        EXPECT_EQ(back->Cards, actions[i].Cards);
-    }
-    for (const char* junk : {"", "htake3#### ######### ######### #####",
-                             "hputskuchaXX######## ######### #####",
-                             "hputsstol0x311Ac##################",
-                             "hputsstol02304##\xD2\xEA################", "hbegin"}) {
-        EXPECT_FALSE(DecodeMoveText(junk).has_value()) << junk;
     }
 }
 

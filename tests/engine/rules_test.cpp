@@ -14,7 +14,7 @@ std::string ClickAll(TestTable& t, const std::string& clicks) {
         int slot = 0;
         for (int i = 1; i <= t.s.HandCount[3]; ++i)
             if (t.s.HandCards[3][i] == c) slot = i;
-        const SelectionClick r = ClickSelection(t.s, 3, slot);
+        const SelectionClick r = ClickSelection(t.s, t.sel, 3, slot);
         outcomes += r == SelectionClick::Add ? '+' : r == SelectionClick::Remove ? '-' : 'x';
     }
     return outcomes;
@@ -43,7 +43,7 @@ TEST(SelectionRules, RunsAndSets) {
         TestTable t;
         t.Hand(3, c.hand);
         EXPECT_EQ(ClickAll(t, c.clicks), c.outcomes) << c.hand << " / " << c.clicks;
-        EXPECT_EQ(t.s.SelKind, c.kind) << c.hand << " / " << c.clicks;
+        EXPECT_EQ(t.sel.SelKind, c.kind) << c.hand << " / " << c.clicks;
     }
 }
 
@@ -51,12 +51,12 @@ TEST(SelectionRules, RemovalClosesUpInOrder) {
     TestTable t;
     t.Hand(3, "9h 9d 9c 9s");
     ClickAll(t, "9s 9d 9h 9c 9d");
-    ASSERT_EQ(t.s.SelCount, 3);
+    ASSERT_EQ(t.sel.SelCount, 3);
     const CardCode expected[] = {C("9s"), C("9h"), C("9c")};
     for (int k = 1; k <= 3; ++k) {
-        EXPECT_EQ(t.s.HandCards[3][t.s.SelIndex[k]], expected[k - 1]) << k;
+        EXPECT_EQ(t.s.HandCards[3][t.sel.SelIndex[k]], expected[k - 1]) << k;
     }
-    EXPECT_EQ(t.s.SelIndex[4], 0);
+    EXPECT_EQ(t.sel.SelIndex[4], 0);
 }
 
 TEST(NewMeld, LowAceMovesToTheFront) {
@@ -71,9 +71,9 @@ TEST(NewMeld, LowAceMovesToTheFront) {
         TestTable t;
         t.Hand(3, c.hand);
         t.Select(3, c.selection);
-        t.s.SelKind = static_cast<std::uint8_t>(c.kind);
+        t.sel.SelKind = static_cast<std::uint8_t>(c.kind);
         std::vector<CardCode> laid;
-        for (int slot : NewMeldOrder(t.s, 3)) laid.push_back(t.s.HandCards[3][slot]);
+        for (int slot : NewMeldOrder(t.s, t.sel, 3)) laid.push_back(t.s.HandCards[3][slot]);
         EXPECT_EQ(CardsToAscii(laid), c.laid) << c.selection;
     }
 }
@@ -142,7 +142,7 @@ TEST(TableTarget, AimsAtMeldsAndTheFreeSpace) {
     for (const auto& c : cases) {
         t.Hand(3, c.hand);
         t.Select(3, c.selection);
-        EXPECT_EQ(TableTargetAt(t.s, 3, c.d), c.slot) << c.selection << " at " << c.d;
+        EXPECT_EQ(TableTargetAt(t.s, t.sel, 3, c.d), c.slot) << c.selection << " at " << c.d;
     }
 }
 

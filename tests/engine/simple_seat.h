@@ -1,12 +1,12 @@
 // A plain player for whole scripted rounds: takes the pile top when it makes a
 // meld, lays the largest legal meld, then any legal lay-off, and discards its
-// most expensive card. It finds its plays through the engine's own CheckAction,
+// most expensive card. It finds its plays through the engine's own CheckMove,
 // so it never asks for anything the rules refuse.
 #pragma once
 
 #include <vector>
 
-#include "engine/URummyInt.h"
+#include "engine/rummy_game.h"
 
 namespace enginetest {
 
@@ -50,8 +50,8 @@ inline SimplePlay ChoosePlay(const URummyInt& game, int seat) {
         if (size < 3 || size <= static_cast<int>(best.Cards.size())) continue;
         const std::vector<CardCode> cards = MeldCards(hand, mask);
         const int kind = IsSetMeld(cards) ? 2 : 3;
-        const GameAction lay{ActionKind::Lay, 0, size, kind, NextMeldSlot(s), cards};
-        if (game.CheckAction(seat, lay) == MoveCheck::Ok) {
+        const Move lay = Move::Lay(cards, static_cast<SelectionKind>(kind), NextMeldSlot(s));
+        if (game.CheckMove(seat, lay) == MoveCheck::Ok) {
             best = SimplePlay{cards, lay.Slot};
         }
     }
@@ -59,8 +59,8 @@ inline SimplePlay ChoosePlay(const URummyInt& game, int seat) {
     for (const CardCode& card : hand) {
         for (const MeldSpan& meld : TableMelds(s)) {
             const int slot = LayOffTarget(s, MakeCardSlot(card, s.AcePoints), meld);
-            const GameAction lay{ActionKind::Lay, 0, 1, 1, slot, {card}};
-            if (slot && game.CheckAction(seat, lay) == MoveCheck::Ok) {
+            const Move lay = Move::Lay({card}, SelectionKind::Single, slot);
+            if (slot && game.CheckMove(seat, lay) == MoveCheck::Ok) {
                 return SimplePlay{{card}, slot};
             }
         }
@@ -91,14 +91,14 @@ inline int HandSlotOf(const TableState& s, int seat, CardCode card) {
 class SimpleSeat : public SeatController {
 public:
     explicit SimpleSeat(const URummyInt& game) : game_(game) {}
-    int Decide(TableState& state, int seat, int kind) override {
-        if (kind == 1) return ChooseDraw(state, seat);
+    Move Decide(const TableState& state, int seat) override {
+        if (IsDrawPhase(state.TurnPhase)) return Move::Take(static_cast<DrawSource>(ChooseDraw(state, seat)));
         const SimplePlay play = ChoosePlay(game_, seat);
-        ResetSelection(state);
-        for (const CardCode& card : play.Cards)
-            state.SelIndex[++state.SelCount] = static_cast<std::uint8_t>(HandSlotOf(state, seat, card));
-        if (state.SelCount >= 3) state.SelKind = IsSetMeld(play.Cards) ? 2 : 3;
-        return play.Slot;
+        if (play.Slot == 0) return Move::Discard(play.Cards[0]);
+        const SelectionKind kind = play.Cards.size() < 3  ? SelectionKind::Single
+                                   : IsSetMeld(play.Cards) ? SelectionKind::Set
+                                                           : SelectionKind::Run;
+        return Move::Lay(play.Cards, kind, play.Slot);
     }
 
 private:

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/URummyInt.h"
+#include "engine/rummy_game.h"
 #include "engine/headless_events.h"
 
 namespace {
@@ -11,7 +11,7 @@ engine::DeckImage ShuffledDeck(std::uint64_t seed) {
     engine::TableState state;
     std::mt19937_64 rng(seed);
     engine::ShuffleDeck(state, rng);
-    return netproto::DeckOf(state);
+    return engine::DeckOf(state);
 }
 
 TEST(DealMessage, OnlineDealRoundTripsAndHasNoAceField) {

@@ -18,8 +18,6 @@ using records::ClubStatus;
 using records::ClubWrite;
 using records::TClubMember;
 
-static_assert(records::ClubGameId == engine::GameId);
-
 const fs::path Shipped = MORVANE_SHIPPED_CLUBS;
 
 TClubMember Member(const std::string& name, double rating, int games = 20, int score = 0,

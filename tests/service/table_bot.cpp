@@ -12,7 +12,6 @@ namespace {
 constexpr std::size_t ActionLength = 36;
 constexpr int DrawPhase = 3;    // the local seat's phases
 constexpr int PlayPhase = 13;
-constexpr int RoundOver = 6;
 
 }  // namespace
 
@@ -20,7 +19,7 @@ TableBot::TableBot(int position, int port) : position_(position), socket_(port),
     engine::TableState& s = table_.State();
     s.OnlineMode = true;
     s.OnlineSeat = static_cast<std::uint8_t>(position);
-    s.PlayerSlot = 8;
+    s.PlayerSlot = engine::OnlineSlot;
     s.FlyCards = false;
 }
 
@@ -54,8 +53,8 @@ bool TableBot::SitDownAndTakeDeal(std::string* error, int timeoutMs) {
 }
 
 bool TableBot::Flush() {
-    while (flushed_ < events_.SentMoves.size()) {
-        const std::string& text = events_.SentMoves[flushed_++];
+    while (flushed_ < link_.Sent.size()) {
+        const std::string& text = link_.Sent[flushed_++];
         if (!Send(text)) {
             return false;
         }
@@ -68,30 +67,27 @@ bool TableBot::Flush() {
 }
 
 bool TableBot::OwnOperation(std::string* error) {
-    engine::TableState& s = table_.State();
+    const engine::TableState& s = table_.State();
     const int seat = engine::LocalSeat;
-    if (s.DealState == 1) {
-        table_.BeginRound(true);
+    if (s.DealState == engine::DealtWaiting) {
+        table_.ApplyMove(seat, engine::Move::Begin());
         return Flush();
     }
+    const engine::Move move = computer::ComputerMove(s, seat);
     if (s.TurnPhase == DrawPhase) {
-        const int source = computer::ComputerDecide(s, seat, 1);
-        if (!table_.TakeCard(seat, source, true) && !table_.TakeCard(seat, 3 - source, true)) {
+        const engine::DrawSource other =
+            move.Source == engine::DrawSource::Pile ? engine::DrawSource::Stock : engine::DrawSource::Pile;
+        if (table_.ApplyMove(seat, move) != engine::MoveCheck::Ok &&
+            table_.ApplyMove(seat, engine::Move::Take(other)) != engine::MoveCheck::Ok) {
             *error = "position " + std::to_string(position_) + " cannot draw";
             return false;
         }
         return Flush();
     }
-    const int slot = computer::ComputerDecide(s, seat, 2);
-    const engine::PlayResult played =
-        slot == 0 ? table_.PlayCards(seat, 2, 0, true) : table_.PlayCards(seat, 1, slot, true);
-    if (played != engine::PlayResult::Played) {
+    if (table_.ApplyMove(seat, move) != engine::MoveCheck::Ok) {
         // The table never stalls: the chosen card is discarded instead.
-        const int card = s.SelCount >= 1 ? s.SelIndex[1] : 1;
-        engine::ResetSelection(s);
-        s.SelCount = 1;
-        s.SelIndex[1] = static_cast<std::uint8_t>(card);
-        if (table_.PlayCards(seat, 2, 0, true) != engine::PlayResult::Played) {
+        const engine::CardCode card = move.Cards.empty() ? s.HandCards[seat][1] : move.Cards[0];
+        if (table_.ApplyMove(seat, engine::Move::Discard(card)) != engine::MoveCheck::Ok) {
             *error = "position " + std::to_string(position_) + " cannot discard";
             return false;
         }
@@ -115,7 +111,7 @@ bool TableBot::ReceiveAction(std::string* error, int timeoutMs) {
         *error = where + "action with a wrong sender \"" + record + "\"";
         return false;
     }
-    if (table_.ApplyMoveText(record) != engine::MoveCheck::Ok) {
+    if (link_.ReceiveMoveText(record, engine::LocalSeatOf(sender, position_)) != engine::MoveCheck::Ok) {
         *error = where + "the relayed action does not fit the table: \"" + record + "\"";
         return false;
     }
@@ -128,7 +124,7 @@ bool TableBot::PlayRound(std::string* error, int timeoutMs) {
     engine::TableState& s = table_.State();
     // A round of three hands ends long before this many actions.
     for (int operations = 0; operations < 2000; ++operations) {
-        if (s.TurnPhase == RoundOver) {
+        if (s.TurnPhase == engine::PhaseOver) {
             return Flush();
         }
         const bool ownTurn = s.TurnPhase == DrawPhase || s.TurnPhase == PlayPhase;

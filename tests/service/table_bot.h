@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/URummyInt.h"
+#include "engine/rummy_game.h"
 #include "engine/headless_events.h"
+#include "net/table_link.h"
 #include "service_harness.h"
 
 namespace harness {
@@ -58,6 +59,7 @@ private:
     TcpClient socket_;
     engine::HeadlessEvents events_{false};
     engine::URummyInt table_;
+    netproto::OutboxLink link_{table_};
     std::string deal_;
     std::size_t flushed_ = 0;
     std::size_t sent_ = 0;

@@ -161,9 +161,9 @@ TEST_F(TableServerTest, DiscardOfACardNotHeldIsRefused) {
     SitDown(3);
     harness::TableBot* opener = Opener();
     ASSERT_NE(opener, nullptr);
-    opener->Table().BeginRound(true);
+    opener->Table().ApplyMove(engine::LocalSeat, engine::Move::Begin());
     opener->Flush();
-    opener->Table().TakeCard(3, 2, true);
+    opener->Table().ApplyMove(engine::LocalSeat, engine::Move::Take(engine::DrawSource::Stock));
     opener->Flush();
     // A card from another hand.
     harness::TableBot* other = opener == players_[0].get() ? players_[1].get() : players_[0].get();

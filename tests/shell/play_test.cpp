@@ -42,7 +42,7 @@ std::optional<QPoint> TablePointFor(shell::TForm1& form, int slot) {
 }
 
 void ClearSelection(shell::TForm1& form) {
-    auto& s = form.Game().State();
+    const engine::Selection& s = form.Input()->Chosen();
     while (s.SelCount > 0) {
         ClickView(form, HandCardPoint(form, s.SelIndex[s.SelCount]));
     }
@@ -52,8 +52,8 @@ void ClearSelection(shell::TForm1& form) {
 void PlayUserTurn(shell::TForm1& form, Moves& moves, bool fromStock) {
     auto& s = form.Game().State();
     ASSERT_EQ(s.TurnPhase, 3);
-    engine::TableState copy = s;
-    const int source = fromStock ? 2 : computer::ComputerDecide(copy, 3, 1);
+    engine::Selection copy;
+    const int source = fromStock ? 2 : computer::ComputerDecide(s, copy, 3, 1);
     const int before = s.HandCount[3];
     form.Input()->MouseMove(source == 1 && s.PileCount > 0 ? PilePoint(form) : StockPoint(form));
     EXPECT_TRUE(form.Input()->ActsAt(source == 1 && s.PileCount > 0 ? PilePoint(form) : StockPoint(form)));
@@ -71,31 +71,31 @@ void PlayUserTurn(shell::TForm1& form, Moves& moves, bool fromStock) {
         EXPECT_TRUE(form.View()->Button7()->isEnabled());
     }
 
+    const engine::Selection& chosen = form.Input()->Chosen();
     for (int step = 0; step < 20 && s.TurnPhase == 13; ++step) {
-        copy = s;
-        const int slot = computer::ComputerDecide(copy, 3, 2);
+        const int slot = computer::ComputerDecide(s, copy, 3, 2);
         for (int k = 1; k <= copy.SelCount; ++k) {
             ClickView(form, HandCardPoint(form, copy.SelIndex[k]));
         }
         std::optional<QPoint> target;
-        if (s.SelCount == copy.SelCount && slot > 0) {
+        if (chosen.SelCount == copy.SelCount && slot > 0) {
             target = TablePointFor(form, slot);
         }
-        if (s.SelCount > 0) {
+        if (chosen.SelCount > 0) {
             // Under a selection the hand cannot be re-sorted.
             EXPECT_FALSE(form.View()->Button7()->isEnabled());
         }
-        if (s.SelCount != copy.SelCount || (slot > 0 && !target)) {
+        if (chosen.SelCount != copy.SelCount || (slot > 0 && !target)) {
             ClearSelection(form);
             ClickView(form, HandCardPoint(form, 1));
         }
         const int handBefore = s.HandCount[3];
-        if (slot > 0 && target && s.SelCount == copy.SelCount) {
+        if (slot > 0 && target && chosen.SelCount == copy.SelCount) {
             ClickView(form, *target);
             ASSERT_LT(s.HandCount[3], handBefore) << "the table refused the lay at " << slot;
             ++moves.lays;
         } else {
-            ASSERT_EQ(s.SelCount, 1);
+            ASSERT_EQ(chosen.SelCount, 1);
             EXPECT_TRUE(form.Input()->ActsAt(PilePoint(form)));
             ClickView(form, PilePoint(form));
             ASSERT_NE(s.TurnPhase, 13) << "the discard was not taken";

@@ -50,8 +50,10 @@ TEST(TablePainting, HandsFaceUpOrDown) {
     EXPECT_EQ(xs3[1], 119);
     const QColor face = tabletest::FaceColour(15);
     EXPECT_EQ(p.painter.PaintHand(p.state, 3, false).pixelColor(xs3[3] + 30, 70), face);
-    p.state.SelCount = 1;
-    p.state.SelIndex[1] = 3;
+    engine::Selection selection;
+    selection.SelCount = 1;
+    selection.SelIndex[1] = 3;
+    p.painter.Marked = &selection;
     p.state.TurnPhase = 13;
     EXPECT_EQ(p.painter.PaintHand(p.state, 3, false).pixelColor(xs3[3] + 30, 70),
               QColor(255 - face.red(), 255 - face.green(), 255 - face.blue()));

@@ -6,7 +6,7 @@
 #include <QWindow>
 
 #include "computer/move_policy.h"
-#include "engine/URummyInt.h"
+#include "engine/rummy_game.h"
 #include "engine/invariants.h"
 #include "media/effects.h"
 #include "table/table_view.h"
@@ -101,7 +101,8 @@ TEST(TableView, DealtRoundInTheSmallAndLargeWindow) {
 TEST(TableView, ComputerTurnsFlyCardsAndRepaintOnlyWhatChanged) {
     Table t(1);
     auto& s = t.game.State();
-    t.game.BeginRound(false);
+    ASSERT_EQ(t.game.ApplyMove(engine::URummyInt::SeatInTurn, engine::Move::Begin(), engine::MoveOrigin::Remote),
+              engine::MoveCheck::Ok);
     ASSERT_EQ(s.TurnPhase, 1);
     for (int tick = 0; tick < 40 && s.TurnPhase != 3 && s.TurnPhase != 6; ++tick) {
         t.game.MainTimerTick();
@@ -113,7 +114,7 @@ TEST(TableView, ComputerTurnsFlyCardsAndRepaintOnlyWhatChanged) {
     EXPECT_FALSE(t.view.FlightActive());
     EXPECT_TRUE(engine::CheckInvariants(s).empty());
     // The user draws from the stock: the card flies face up into the hand.
-    ASSERT_TRUE(t.game.TakeCard(3, 2, false));
+    ASSERT_EQ(t.game.ApplyMove(3, engine::Move::Take(engine::DrawSource::Stock)), engine::MoveCheck::Ok);
     EXPECT_EQ(s.HandCount[3], 8);
     const QImage screen = t.Screen("turn-small");
     for (int i = 0; i < static_cast<int>(Element::Count); ++i) {

@@ -299,16 +299,17 @@ int Decide(int argc, char** argv) {
     s.GameActive = true;
     s.DealState = 2;
 
-    const int result = computer::ComputerDecide(s, seat, kind);
+    engine::Selection sel;
+    const int result = computer::ComputerDecide(s, sel, seat, kind);
     std::string indices;
-    for (int k = 1; k <= s.SelCount; ++k) {
+    for (int k = 1; k <= sel.SelCount; ++k) {
         if (k > 1) {
             indices += ',';
         }
-        indices += std::to_string(s.SelIndex[k]);
+        indices += std::to_string(sel.SelIndex[k]);
     }
-    std::printf("result=%d selcount=%d selindex=%s selkind=%d\n", result, s.SelCount,
-                indices.c_str(), s.SelKind);
+    std::printf("result=%d selcount=%d selindex=%s selkind=%d\n", result, sel.SelCount,
+                indices.c_str(), sel.SelKind);
     return 0;
 }
 

@@ -1,6 +1,10 @@
 #include "move_text.h"
 
-namespace engine {
+namespace netproto {
+
+using engine::CardCode;
+using engine::Move;
+using engine::MoveKind;
 
 namespace {
 
@@ -32,20 +36,22 @@ bool StartsWith(std::string_view text, std::string_view head) {
 
 }  // namespace
 
-std::string EncodeMoveText(const GameAction& action) {
-    switch (action.Kind) {
-        case ActionKind::Begin:
+std::string EncodeMoveText(const Move& move) {
+    switch (move.Kind) {
+        case MoveKind::Begin:
             return std::string(BeginText);
-        case ActionKind::Take:
-            return std::string(TakeHead) + static_cast<char>('0' + action.Source) +
+        case MoveKind::Take:
+            return std::string(TakeHead) + static_cast<char>('0' + static_cast<int>(move.Source)) +
                    std::string(TakeTail);
-        case ActionKind::Discard:
-            return std::string(DiscardHead) + action.Cards.at(0).Text() + std::string(DiscardTail);
-        case ActionKind::Lay: {
-            std::string text = std::string(LayHead) + TwoDigits(action.SelCount) +
-                               static_cast<char>('0' + action.SelKind) + TwoDigits(action.Slot);
+        case MoveKind::Discard:
+            return std::string(DiscardHead) + move.Cards.at(0).Text() + std::string(DiscardTail);
+        case MoveKind::Lay: {
+            const int count = static_cast<int>(move.Cards.size());
+            std::string text = std::string(LayHead) + TwoDigits(count) +
+                               static_cast<char>('0' + static_cast<int>(move.SelKind)) +
+                               TwoDigits(move.Slot);
             for (int i = 0; i < LayCardFields; ++i) {
-                text += i < static_cast<int>(action.Cards.size()) ? action.Cards[i].Text() : "##";
+                text += i < count ? move.Cards[i].Text() : "##";
             }
             return text;
         }
@@ -53,58 +59,74 @@ std::string EncodeMoveText(const GameAction& action) {
     return {};
 }
 
-std::optional<GameAction> DecodeMoveText(std::string_view text) {
+std::optional<MoveMessage> DecodeMoveText(std::string_view text) {
     if (text.size() < MoveTextLength) {
         return std::nullopt;
     }
     text = text.substr(0, MoveTextLength);
-    GameAction action;
+    MoveMessage message;
+    Move& action = message.Action;
     if (text == BeginText) {
-        action.Kind = ActionKind::Begin;
-        return action;
+        action.Kind = MoveKind::Begin;
+        return message;
     }
     if (StartsWith(text, TakeHead)) {
         if (text.substr(6) != TakeTail || (text[5] != '1' && text[5] != '2')) {
             return std::nullopt;
         }
-        action.Kind = ActionKind::Take;
-        action.Source = text[5] - '0';
-        return action;
+        action.Kind = MoveKind::Take;
+        action.Source = static_cast<engine::DrawSource>(text[5] - '0');
+        return message;
     }
     if (StartsWith(text, DiscardHead)) {
         const CardCode card{text[10], text[11]};
-        if (!IsCard(card) || text.substr(12) != DiscardTail) {
+        if (!engine::IsCard(card) || text.substr(12) != DiscardTail) {
             return std::nullopt;
         }
-        action.Kind = ActionKind::Discard;
+        action.Kind = MoveKind::Discard;
         action.Cards = {card};
-        return action;
+        return message;
     }
     if (StartsWith(text, LayHead)) {
         const auto count = Digits(text.substr(9, 2));
         const auto kind = Digits(text.substr(11, 1));
         const auto slot = Digits(text.substr(12, 2));
-        if (!count || !kind || !slot) {
+        if (!count || !kind || !slot || *kind < 1 || *kind > 3) {
             return std::nullopt;
         }
-        action.Kind = ActionKind::Lay;
-        action.SelCount = *count;
-        action.SelKind = *kind;
+        action.Kind = MoveKind::Lay;
+        message.SelCount = *count;
+        action.SelKind = static_cast<engine::SelectionKind>(*kind);
         action.Slot = *slot;
         bool ended = false;
         for (int i = 0; i < LayCardFields; ++i) {
             const CardCode card{text[14 + 2 * i], text[15 + 2 * i]};
             if (card.IsEmpty()) {
                 ended = true;
-            } else if (ended || !IsCard(card)) {
+            } else if (ended || !engine::IsCard(card)) {
                 return std::nullopt;   // a card after "##", or junk
             } else {
                 action.Cards.push_back(card);
             }
         }
-        return action;
+        return message;
     }
     return std::nullopt;
 }
 
-}  // namespace engine
+std::optional<Move> MoveOfText(std::string_view text, engine::MoveCheck& why) {
+    const auto message = DecodeMoveText(text);
+    if (!message) {
+        why = engine::MoveCheck::Malformed;
+        return std::nullopt;
+    }
+    if (message->Action.Kind == MoveKind::Lay &&
+        message->SelCount != static_cast<int>(message->Action.Cards.size())) {
+        why = engine::MoveCheck::BadSelection;
+        return std::nullopt;
+    }
+    why = engine::MoveCheck::Ok;
+    return message->Action;
+}
+
+}  // namespace netproto

@@ -1,8 +1,7 @@
-#include "URummyInt.h"
+#include "rummy_game.h"
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 
 namespace engine {
 
@@ -49,19 +48,98 @@ void URummyInt::SetRecorder(SessionRecorder* recorder) {
     recorder_ = recorder;
 }
 
+void URummyInt::AddListener(GameListener* listener) {
+    if (listener && std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end()) {
+        listeners_.push_back(listener);
+    }
+}
+
+void URummyInt::RemoveListener(GameListener* listener) {
+    listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
+}
+
+void URummyInt::Notify(const std::function<void(GameListener&)>& tell) {
+    // A listener may remove itself while being told.
+    const std::vector<GameListener*> listeners = listeners_;
+    for (GameListener* listener : listeners) {
+        tell(*listener);
+    }
+}
+
 void URummyInt::SetShuffleSeed(std::uint64_t seed) {
     rng_.emplace(seed);
 }
 
-void URummyInt::SetTimer(bool on, int interval) {
-    controls_.Timer1On = on;
-    controls_.Timer1Interval = interval;
-    events_.ControlsChanged();
+int URummyInt::ResolveSeat(int seat, const Move& move) const {
+    if (seat != SeatInTurn) {
+        return seat;
+    }
+    const int inTurn = SeatOfPhase(state_.TurnPhase);
+    if (move.Kind == MoveKind::Begin) {
+        return IsDrawPhase(state_.TurnPhase) ? inTurn : LocalSeat;
+    }
+    return inTurn == 1 || inTurn == 2 ? inTurn : -1;
 }
 
-void URummyInt::Send(const GameAction& action, bool send) {
-    if (send && Networked(state_)) {
-        events_.SendMove(EncodeMoveText(action));
+MoveCheck URummyInt::ApplyMove(int seat, const Move& move, MoveOrigin origin) {
+    if (busy_) {
+        pending_.push_back(PendingMove{seat, move, origin});
+        return MoveCheck::Deferred;
+    }
+    seat = ResolveSeat(seat, move);
+    const MoveCheck check = CheckMove(seat, move);
+    if (check != MoveCheck::Ok) {
+        return check;
+    }
+    busy_ = true;
+    events_.ControlsChanged();
+    Play(seat, move, origin);
+    DrainPending();
+    busy_ = false;
+    events_.ControlsChanged();
+    return MoveCheck::Ok;
+}
+
+void URummyInt::DrainPending() {
+    while (!pending_.empty()) {
+        const PendingMove next = pending_.front();
+        pending_.pop_front();
+        const int seat = ResolveSeat(next.Seat, next.Played);
+        const MoveCheck check = CheckMove(seat, next.Played);
+        if (check == MoveCheck::Ok) {
+            Play(seat, next.Played, next.Origin);
+        } else {
+            Notify([&](GameListener& l) { l.MoveRefused(seat, next.Played, next.Origin, check); });
+        }
+    }
+}
+
+void URummyInt::Play(int seat, const Move& move, MoveOrigin origin) {
+    const bool send = origin == MoveOrigin::Here;
+    Notify([&](GameListener& l) { l.MovePlayed(seat, move, origin); });
+    switch (move.Kind) {
+        case MoveKind::Begin:
+            BeginRound(send);
+            return;
+        case MoveKind::Take:
+            TakeCard(seat, static_cast<int>(move.Source), send);
+            return;
+        case MoveKind::Discard:
+        case MoveKind::Lay: {
+            Selection selection;
+            for (const CardCode& card : move.Cards) {
+                selection.SelIndex[++selection.SelCount] =
+                    static_cast<std::uint8_t>(FindInHand(seat, card, HandSortSlots));
+            }
+            if (move.Kind == MoveKind::Discard) {
+                PlayCards(seat, 2, 0, selection, send);
+            } else {
+                selection.SelKind = static_cast<std::uint8_t>(
+                    move.Cards.size() == 1 ? SelectionKind::Single : move.SelKind);
+                PlayCards(seat, 1, move.Slot, selection, send);
+            }
+            return;
+        }
     }
 }
 
@@ -92,12 +170,11 @@ void URummyInt::RemoveFromHand(int seat, int slot) {
     events_.RepaintHand(seat, seat == LocalSeat || state_.ShowAllCards);
 }
 
-bool URummyInt::TakeCard(int seat, int source, bool send) {
+bool URummyInt::TakeCard(int seat, int source, bool /*send*/) {
     const bool available = source == 1 ? state_.PileCount > 0 : source == 2 && state_.StockCount > 0;
     if (state_.TurnPhase != seat || !available) {
         return false;
     }
-    Send(GameAction{ActionKind::Take, source, 0, 0, 0, {}}, send);
     RestartMoveClock(seat);
 
     CardSlot card;
@@ -125,41 +202,24 @@ bool URummyInt::TakeCard(int seat, int source, bool send) {
     events_.RepaintHand(seat, seat == LocalSeat || state_.ShowAllCards);
     events_.PlayEffect("WHodsDo", true);
 
-    state_.TurnPhase = static_cast<std::uint8_t>(state_.TurnPhase + 10);
-    if (state_.TurnPhase == 13) {
-        controls_.Button7Enabled = true;
-        events_.ControlsChanged();
-    }
+    state_.TurnPhase = PlayPhase(seat);
+    events_.ControlsChanged();
     return true;
 }
 
-PlayResult URummyInt::PlayCards(int seat, int action, int slot, bool send) {
-    if (seat < 1 || seat > 3 || state_.TurnPhase != seat + 10) {
-        return PlayResult::NotYourTurn;
-    }
+void URummyInt::PlayCards(int seat, int action, int slot, const Selection& selection, bool /*send*/) {
     if (action == 2) {
-        if (state_.SelCount != 1) {
-            return PlayResult::NoSelection;
-        }
-        Discard(seat, send);
-        return PlayResult::Played;
+        Discard(seat, selection);
+    } else if (selection.SelCount == 1) {
+        LayOff(seat, slot, selection);
+    } else {
+        LayNewMeld(seat, slot, selection);
     }
-    if (state_.SelCount == 1) {
-        return LayOff(seat, slot, send);
-    }
-    if (state_.SelCount >= 3) {
-        return LayNewMeld(seat, slot, send);
-    }
-    return PlayResult::NoSelection;
 }
 
-PlayResult URummyInt::LayOff(int seat, int slot, bool send) {
-    if (!LayOffFits(state_, slot)) {
-        return PlayResult::DoesNotFit;
-    }
-    const int handSlot = state_.SelIndex[1];
+void URummyInt::LayOff(int seat, int slot, const Selection& selection) {
+    const int handSlot = selection.SelIndex[1];
     const CardSlot card = HandSlot(state_, seat, handSlot);
-    Send(GameAction{ActionKind::Lay, 0, 1, state_.SelKind, slot, {card.Code}}, send);
     RestartMoveClock(seat);
 
     // A lay-off before the first card pushes the whole row right, gaps
@@ -168,52 +228,27 @@ PlayResult URummyInt::LayOff(int seat, int slot, bool send) {
         SetTableSlot(state_, i + 1, TableSlot(state_, i));
     }
     SetTableSlot(state_, slot, card);
-    // The selection goes before the hand is repainted, so no played card is
-    // ever shown as still selected.
-    ResetSelection(state_);
-    if (seat == LocalSeat) {
-        controls_.Button7Enabled = false;
-        events_.ControlsChanged();
-    }
     RemoveFromHand(seat, handSlot);
     if (state_.FlyCards) {
         events_.FlyCard(FlightPath{HandEnd(seat, handSlot), {Spot::TableSlot, 0, slot}, true},
                         card.Code);
     }
     events_.RepaintTable();
-    if (seat == LocalSeat && state_.HandCount[seat] > 0) {
-        controls_.Button7Enabled = true;
-        events_.ControlsChanged();
-    }
     events_.PlayEffect("WHodsDo", true);
 
     if (state_.HasLaid[seat] == 0) {
         state_.HasLaid[seat] = 1;
     }
     CheckGoingOut(seat);
-    return PlayResult::Played;
 }
 
-PlayResult URummyInt::LayNewMeld(int seat, int slot, bool send) {
-    const int count = state_.SelCount;
-    if (!NewMeldFits(slot, count)) {
-        return PlayResult::DoesNotFit;
-    }
-    std::vector<CardCode> selected;
-    for (int k = 1; k <= count; ++k) {
-        selected.push_back(state_.HandCards[seat][state_.SelIndex[k]]);
-    }
-    Send(GameAction{ActionKind::Lay, 0, count, state_.SelKind, slot, selected}, send);
+void URummyInt::LayNewMeld(int seat, int slot, const Selection& selection) {
+    const int count = selection.SelCount;
     RestartMoveClock(seat);
 
     std::vector<CardCode> work;
-    for (int handSlot : NewMeldOrder(state_, seat)) {
+    for (int handSlot : NewMeldOrder(state_, selection, seat)) {
         work.push_back(state_.HandCards[seat][handSlot]);
-    }
-    ResetSelection(state_);
-    if (seat == LocalSeat) {
-        controls_.Button7Enabled = false;
-        events_.ControlsChanged();
     }
     // Each removal re-sorts the hand, so every card is looked up by its code.
     for (int i = 0; i < count; ++i) {
@@ -229,37 +264,25 @@ PlayResult URummyInt::LayNewMeld(int seat, int slot, bool send) {
         events_.RepaintTable();
         events_.PlayEffect("WHodsDo", true);
     }
-    if (seat == LocalSeat && state_.HandCount[seat] > 0) {
-        controls_.Button7Enabled = true;
-        events_.ControlsChanged();
-    }
 
     if (state_.HasLaid[seat] == 0) {
         state_.HasLaid[seat] = 1;
     }
     CheckGoingOut(seat);
-    return PlayResult::Played;
 }
 
-void URummyInt::Discard(int seat, bool send) {
-    const int handSlot = state_.SelIndex[1];
+void URummyInt::Discard(int seat, const Selection& selection) {
+    const int handSlot = selection.SelIndex[1];
     const CardSlot card = HandSlot(state_, seat, handSlot);
-    Send(GameAction{ActionKind::Discard, 0, 0, 0, 0, {card.Code}}, send);
     RestartMoveClock(NextSeat(seat));
 
     if (state_.StockCount == 0 && state_.HandCount[seat] >= 2) {
-        ResetSelection(state_);
         EndDeadHeat();
         return;
     }
 
     ++state_.PileCount;
     SetPileSlot(state_, state_.PileCount, card);
-    ResetSelection(state_);
-    if (seat == LocalSeat) {
-        controls_.Button7Enabled = false;
-        events_.ControlsChanged();
-    }
     RemoveFromHand(seat, handSlot);
     if (state_.FlyCards) {
         events_.FlyCard(FlightPath{HandEnd(seat, handSlot), {Spot::PileTop, 0, 0}, true},
@@ -267,7 +290,7 @@ void URummyInt::Discard(int seat, bool send) {
     }
     events_.RepaintDeckArea();
 
-    state_.TurnPhase = static_cast<std::uint8_t>(NextSeat(seat));
+    state_.TurnPhase = DrawPhase(NextSeat(seat));
     events_.RepaintPlates();
     events_.PlayEffect("WHodsDo", true);
 
@@ -281,7 +304,7 @@ bool URummyInt::CheckGoingOut(int seat) {
     if (state_.HandCount[seat] != 0) {
         return false;
     }
-    state_.TurnPhase = 6;
+    state_.TurnPhase = PhaseOver;
     const bool rummy = state_.HasLaid[seat] <= 1;
     const Settlement settled = SettleRound(state_, seat, rummy);
     if (rummy) {
@@ -302,7 +325,7 @@ bool URummyInt::CheckGoingOut(int seat) {
 }
 
 void URummyInt::EndDeadHeat() {
-    state_.TurnPhase = 6;
+    state_.TurnPhase = PhaseOver;
     events_.PlayEffect("WKoloNo", false);
     for (int seat = 1; seat <= 3; ++seat) {
         events_.ShowPlate(seat, PlateText::DeadHeat, 0);
@@ -314,59 +337,36 @@ void URummyInt::EndDeadHeat() {
 }
 
 void URummyInt::EndRound(RoundEnd how) {
-    controls_.Button7 = GameButton::NextGame;
+    Notify([&](GameListener& l) { l.RoundScored(state_.SeatScore, how); });
     switch (GameModeOf(state_)) {
         case GameMode::Local:
-            controls_.Button7Enabled = state_.GameNo % CycleLength != 0;
-            controls_.Button8Enabled = true;
+        case GameMode::Account:
             state_.RoundOver = true;
             break;
-        case GameMode::Account: {
-            // A rating session is SessionLength rounds: leaving is possible
-            // only after its last one.
-            const bool sessionDone = state_.GameNo % state_.SessionLength == 0;
-            controls_.Button7Enabled = !sessionDone;
-            controls_.Button8Enabled = sessionDone;
-            state_.RoundOver = true;
-            break;
-        }
         case GameMode::Net: {
             const bool host = state_.NetRole == 1;
             const bool even = state_.GameNo % 2 == 0;
             if (host || even) {
                 events_.Pause(RoundEndPauseMs);
             }
-            controls_.Button7Enabled = host && !even;
+            // A LAN session is left after even rounds only.
             if (even) {
                 state_.RoundOver = true;
-                controls_.Button8Enabled = true;
             }
             break;
         }
-        case GameMode::Tourney: {
-            controls_.MoveClockRunning = false;
+        case GameMode::Tourney:
             state_.MoveClockSecs = 0;
-            if (state_.OnlineSeat == 1) {
-                char text[32];
-                std::snprintf(text, sizeof text, "o%5d%5d%5d",
-                              state_.SeatScore[LocalSeatOf(1, 1)],
-                              state_.SeatScore[LocalSeatOf(2, 1)],
-                              state_.SeatScore[LocalSeatOf(3, 1)]);
-                events_.SendMove(text);
-            }
             events_.Pause(RoundEndPauseMs);
-            controls_.Button7Enabled = false;
-            controls_.Button8Enabled = true;
             state_.RoundOver = true;
             break;
-        }
     }
     events_.ControlsChanged();
     events_.RoundEnded(how);
 }
 
 void URummyInt::ToggleSort() {
-    if (state_.TurnPhase != 13 || !controls_.Button7Enabled) {
+    if (!MaySort()) {
         return;
     }
     state_.SortOrder = state_.SortOrder == 1 ? 2 : 1;
@@ -377,11 +377,62 @@ void URummyInt::ToggleSort() {
 }
 
 void URummyInt::NextGame() {
-    if (state_.TurnPhase != 6 || !controls_.Button7Enabled) {
+    if (!MayDealNext()) {
         return;
     }
-    SetTimer(false, controls_.Timer1Interval);
     DealRound(true);
+}
+
+bool URummyInt::MayBegin() const {
+    return state_.GameActive && state_.DealState == DealtWaiting && !busy_ && !WaitingForDeck() &&
+           OpensRound();
+}
+
+bool URummyInt::MaySort() const {
+    return state_.GameActive && state_.DealState == RoundRunning && !busy_ &&
+           state_.TurnPhase == PlayPhase(LocalSeat) && state_.HandCount[LocalSeat] > 0;
+}
+
+bool URummyInt::MayDealNext() const {
+    const TableState& s = state_;
+    if (!s.GameActive || s.TurnPhase != PhaseOver || busy_) {
+        return false;
+    }
+    switch (GameModeOf(s)) {
+        case GameMode::Local:
+            return s.GameNo % CycleLength != 0;
+        case GameMode::Account:
+            // A rating session is SessionLength rounds: leaving is possible
+            // only after its last one.
+            return s.GameNo % s.SessionLength != 0;
+        case GameMode::Net:
+            return s.NetRole == 1 && s.GameNo % 2 != 0;
+        case GameMode::Tourney:
+            return false;
+    }
+    return false;
+}
+
+bool URummyInt::MayLeave() const {
+    const TableState& s = state_;
+    if (!s.GameActive || !s.RoundOver || busy_) {
+        return false;
+    }
+    if (s.TurnPhase == PhaseOver && GameModeOf(s) == GameMode::Account) {
+        return s.GameNo % s.SessionLength == 0;
+    }
+    return s.TurnPhase == PhaseOver || s.TurnPhase == PhaseStopped;
+}
+
+bool URummyInt::MoveClockRunning() const {
+    const TableState& s = state_;
+    return s.OnlineMode && s.GameActive && s.DealState == RoundRunning &&
+           (IsDrawPhase(s.TurnPhase) || IsPlayPhase(s.TurnPhase));
+}
+
+bool URummyInt::WaitingForDeck() const {
+    // A joining program lays out an empty table until the host deals.
+    return state_.DealState == DealtWaiting && state_.PileCount == 0 && state_.StockCount == 0;
 }
 
 void URummyInt::DealRound(bool continueSession) {
@@ -490,7 +541,6 @@ void URummyInt::Deal(bool continueSession, bool received) {
         SetPileSlot(s, i, CardSlot{});
         SetTableSlot(s, i, CardSlot{});
     }
-    ResetSelection(s);
     s.RoundOver = false;
     if (waitingForDeck) {
         // A joining program lays out an empty table until the host deals.
@@ -516,26 +566,25 @@ void URummyInt::Deal(bool continueSession, bool received) {
             LocalSeatOf(OpenerRole[s.SessionGameNo % 3], OwnRole(s)));
     }
     s.StartPhase = s.TurnPhase;
-    s.DealState = 1;
+    s.DealState = DealtWaiting;
     s.GameActive = true;
 
-    controls_.Button7 = s.SessionGameNo == 1 ? GameButton::ToBegin : GameButton::ToBeginOfRound;
-    controls_.Button7Enabled = !waitingForDeck && OpensRound();
-    controls_.Button8Enabled = false;
+    events_.ControlsChanged();
     events_.RepaintCounter();
     events_.RepaintPlates();
     events_.RepaintTable();
 
     if (dealsHere && s.NetMode) {
         s.NetState = 3;
-        events_.SendDeal();
+    }
+    if (!waitingForDeck) {
+        Notify([&](GameListener& l) { l.RoundDealt(DeckOf(s), dealsHere); });
     }
     if (waitingForDeck) {
         // The opponents' areas show the wait for the host while the flag is up.
         events_.RepaintHand(1, false);
         events_.RepaintHand(2, false);
         s.AwaitingFirstDeal = false;
-        SetTimer(false, 200);
         return;
     }
     for (int seat = 1; seat <= 3; ++seat) {
@@ -544,7 +593,7 @@ void URummyInt::Deal(bool continueSession, bool received) {
     }
     events_.RepaintDeckArea();
     events_.PlayEffect("WTasoKo", false);
-    SetTimer(false, 200);
+    events_.ControlsChanged();
 }
 
 bool URummyInt::OpensRound() const {
@@ -559,66 +608,61 @@ bool URummyInt::OpensRound() const {
 }
 
 void URummyInt::BeginRound(bool send) {
-    if (state_.DealState != 1 || state_.TurnPhase < 1 || state_.TurnPhase > 3) {
+    if (state_.DealState != DealtWaiting || !IsDrawPhase(state_.TurnPhase)) {
         return;
     }
-    state_.DealState = 2;
-    controls_.Button7 = GameButton::Sort;
-    controls_.Button7Enabled = false;
-    Send(GameAction{ActionKind::Begin, 0, 0, 0, 0, {}}, send);
+    state_.DealState = RoundRunning;
     if (state_.OnlineMode) {
         RestartMoveClock(send ? LocalSeat : SeatOfPhase(state_.TurnPhase));
-        controls_.MoveClockRunning = true;
     }
-    SetTimer(true, 200);
+    events_.ControlsChanged();
 }
 
 void URummyInt::MainTimerTick() {
-    if (!state_.GameActive || state_.DealState != 2) {
+    // A tick that comes while a move plays (its flights keep the event loop
+    // running) waits for the next one.
+    if (!state_.GameActive || state_.DealState != RoundRunning || busy_) {
         return;
     }
     const bool local = IsLocalPlay(state_);
     const bool hostRunsSeat2 = state_.NetMode && !state_.OnlineMode && state_.NetRole == 1 &&
                                state_.NetClientTop == 0;
     const int seat = SeatOfPhase(state_.TurnPhase);
-    if (seat == 1 && local) {
-        PlayComputerSeat(1, false);
-    } else if (seat == 2 && (local || hostRunsSeat2)) {
-        PlayComputerSeat(2, true);
+    if ((seat == 1 && local) || (seat == 2 && (local || hostRunsSeat2))) {
+        PlayComputerSeat(seat);
     }
 }
 
-void URummyInt::PlayComputerSeat(int seat, bool send) {
+void URummyInt::PlayComputerSeat(int seat) {
     SeatController* controller = controllers_[seat];
     if (controller == nullptr) {
         return;
     }
-    if (state_.TurnPhase == seat) {
-        const int source = controller->Decide(state_, seat, 1);
-        if (!TakeCard(seat, source, send)) {
-            TakeCard(seat, source == 1 ? 2 : 1, send);
+    if (state_.TurnPhase == DrawPhase(seat)) {
+        const Move draw = controller->Decide(state_, seat);
+        if (ApplyMove(seat, draw) != MoveCheck::Ok) {
+            const DrawSource other =
+                draw.Source == DrawSource::Pile ? DrawSource::Stock : DrawSource::Pile;
+            ApplyMove(seat, Move::Take(other));
         }
         return;
     }
-    if (state_.TurnPhase != seat + 10) {
+    if (state_.TurnPhase != PlayPhase(seat)) {
         return;
     }
-    const int slot = controller->Decide(state_, seat, 2);
-    const PlayResult result =
-        slot == 0 ? PlayCards(seat, 2, 0, send) : PlayCards(seat, 1, slot, send);
-    if (result != PlayResult::Played) {
+    const Move play = controller->Decide(state_, seat);
+    if (ApplyMove(seat, play) != MoveCheck::Ok) {
         // The seat must never stall the table: it discards the first card it
         // had chosen (or its first card) instead.
-        const int card = state_.SelCount >= 1 ? state_.SelIndex[1] : 1;
-        ResetSelection(state_);
-        state_.SelIndex[1] = static_cast<std::uint8_t>(card);
-        state_.SelCount = 1;
-        PlayCards(seat, 2, 0, send);
+        const CardCode card = play.Cards.empty() ? state_.HandCards[seat][1] : play.Cards[0];
+        if (ApplyMove(seat, Move::Discard(card)) != MoveCheck::Ok) {
+            ApplyMove(seat, Move::Discard(state_.HandCards[seat][1]));
+        }
     }
 }
 
 void URummyInt::LeaveTable() {
-    if (!state_.RoundOver || !controls_.Button8Enabled) {
+    if (!MayLeave()) {
         return;
     }
     TableState& s = state_;
@@ -626,7 +670,6 @@ void URummyInt::LeaveTable() {
     const bool clubPlayer = s.AccountState <= 2 && !s.OnlineMode;
 
     events_.HideGameScreen();
-    SetTimer(false, 20);
 
     SessionSummary summary;
     summary.Mode = mode;
@@ -676,12 +719,9 @@ void URummyInt::LeaveTable() {
     if (s.AccountState == 3) {
         s.AccountState = 2;
     }
-    controls_.Button7Enabled = false;
-    controls_.Button8Enabled = false;
-    controls_.MoveClockRunning = false;
     s.GameActive = false;
     events_.ShowMenuScreen();
-    SetTimer(true, 20);
+    events_.ControlsChanged();
 
     if (s.OnlineMode) {
         s.OnlineMode = false;
@@ -692,7 +732,7 @@ void URummyInt::LeaveTable() {
 }
 
 void URummyInt::MoveClockTick() {
-    if (!controls_.MoveClockRunning) {
+    if (!MoveClockRunning() || busy_) {
         return;
     }
     state_.MoveClockSecs = std::max(0, state_.MoveClockSecs - 1);
@@ -704,135 +744,118 @@ void URummyInt::MoveClockTick() {
         events_.PlayEffect(state_.MoveClockSecs > 7 ? "STimerA" : "STimerB", false);
         return;
     }
-    events_.SendMove("TOut");
-    controls_.MoveClockRunning = false;
+    Notify([](GameListener& l) { l.MoveClockExpired(); });
     events_.PlayEffect("WWrongs", false);
     state_.RoundOver = true;
-    state_.TurnPhase = 4;
-    controls_.Button7Enabled = false;
-    controls_.Button8Enabled = true;
+    state_.TurnPhase = PhaseStopped;
     events_.ControlsChanged();
     events_.RoundEnded(RoundEnd::TimedOut);
 }
 
 void URummyInt::StopRound() {
-    controls_.MoveClockRunning = false;
     state_.MoveClockSecs = 0;
     state_.RoundOver = true;
-    state_.TurnPhase = 4;
-    controls_.Button7Enabled = false;
-    controls_.Button8Enabled = true;
+    state_.TurnPhase = PhaseStopped;
     events_.ControlsChanged();
     events_.RoundEnded(RoundEnd::Stopped);
 }
 
-MoveCheck URummyInt::CheckAction(int seat, const GameAction& action) const {
+void URummyInt::StartSession(const SessionStart& start) {
+    state_.PlayerSlot = start.PlayerSlot;
+    state_.PlayerName = start.PlayerName;
+    state_.GameNo = start.GameNo;
+    state_.StartScore = start.StartScore;
+    DealRound(false);
+}
+
+void URummyInt::AbandonSession() {
+    if (state_.AccountState == 3) {
+        state_.AccountState = 2;
+    }
+    pending_.clear();
+    state_.GameActive = false;
+    state_.DealState = NotDealt;
+    events_.HideGameScreen();
+    events_.ControlsChanged();
+}
+
+void URummyInt::RenamePlayer(const std::string& name, int playerSlot) {
+    state_.PlayerSlot = static_cast<std::uint8_t>(playerSlot);
+    state_.PlayerName = name;
+    state_.SeatName[LocalSeat] = name;
+}
+
+MoveCheck URummyInt::CheckMove(int seat, const Move& move) const {
     const TableState& s = state_;
     if (seat < 1 || seat > 3) {
         return MoveCheck::NoMover;
     }
-    if (action.Kind == ActionKind::Begin) {
-        return s.DealState == 1 ? MoveCheck::Ok : MoveCheck::WrongPhase;
+    if (move.Kind == MoveKind::Begin) {
+        return s.DealState == DealtWaiting && IsDrawPhase(s.TurnPhase) ? MoveCheck::Ok
+                                                                       : MoveCheck::WrongPhase;
     }
-    if (s.DealState != 2) {
+    if (s.DealState != RoundRunning) {
         return MoveCheck::WrongPhase;
     }
-    if (action.Kind == ActionKind::Take) {
-        if (s.TurnPhase != seat) {
+    if (move.Kind == MoveKind::Take) {
+        if (s.TurnPhase != DrawPhase(seat)) {
             return MoveCheck::WrongPhase;
         }
-        const bool available = action.Source == 1 ? s.PileCount > 0 : s.StockCount > 0;
+        const bool available = move.Source == DrawSource::Pile    ? s.PileCount > 0
+                               : move.Source == DrawSource::Stock ? s.StockCount > 0
+                                                                  : false;
         return available ? MoveCheck::Ok : MoveCheck::SourceEmpty;
     }
-    if (s.TurnPhase != seat + 10) {
+    if (s.TurnPhase != PlayPhase(seat)) {
         return MoveCheck::WrongPhase;
     }
     // Every card must be held, each once.
     std::vector<int> slots;
-    for (const CardCode& card : action.Cards) {
+    for (const CardCode& card : move.Cards) {
         const int slot = FindInHand(seat, card, HandSortSlots);
         if (slot == 0 || std::find(slots.begin(), slots.end(), slot) != slots.end()) {
             return MoveCheck::CardNotHeld;
         }
         slots.push_back(slot);
     }
-    const int count = static_cast<int>(action.Cards.size());
-    if (action.Kind == ActionKind::Discard) {
+    const int count = static_cast<int>(move.Cards.size());
+    if (move.Kind == MoveKind::Discard) {
         return count == 1 ? MoveCheck::Ok : MoveCheck::BadSelection;
     }
-    if (action.SelCount != count || count == 0 || count == 2) {
+    if (count == 0 || count == 2 || count > HandSortSlots) {
         return MoveCheck::BadSelection;
     }
     if (count == 1) {
-        if (!LayOffFits(s, action.Slot)) {
+        if (!LayOffFits(s, move.Slot)) {
             return MoveCheck::DoesNotFit;
         }
-        const int aim = s.TableCards[action.Slot].IsEmpty() ? action.Slot - 1 : action.Slot;
+        const int aim = s.TableCards[move.Slot].IsEmpty() ? move.Slot - 1 : move.Slot;
         const auto meld = MeldAt(s, aim);
         const CardSlot card = HandSlot(s, seat, slots[0]);
-        if (!meld || LayOffTarget(s, card, *meld) != action.Slot) {
+        if (!meld || LayOffTarget(s, card, *meld) != move.Slot) {
             return MoveCheck::IllegalLayOff;
         }
         return MoveCheck::Ok;
     }
     // The meld as it would go to the table, the low ace moved to the front.
-    TableState trial = s;
+    Selection trial;
     trial.SelCount = static_cast<std::uint8_t>(count);
-    trial.SelKind = static_cast<std::uint8_t>(action.SelKind);
+    trial.SelKind = static_cast<std::uint8_t>(move.SelKind);
     for (int k = 0; k < count; ++k) {
         trial.SelIndex[k + 1] = static_cast<std::uint8_t>(slots[k]);
     }
     std::vector<CardCode> meld;
-    for (int slot : NewMeldOrder(trial, seat)) {
+    for (int slot : NewMeldOrder(s, trial, seat)) {
         meld.push_back(s.HandCards[seat][slot]);
     }
-    const bool kindMatches = action.SelKind == (IsSetMeld(meld) ? 2 : 3);
+    const bool kindMatches = move.SelKind == (IsSetMeld(meld) ? SelectionKind::Set : SelectionKind::Run);
     if (!IsValidMeld(meld) || !kindMatches) {
         return MoveCheck::IllegalMeld;
     }
-    if (action.Slot != NextMeldSlot(s)) {
+    if (move.Slot != NextMeldSlot(s)) {
         return MoveCheck::IllegalMeld;
     }
-    return NewMeldFits(action.Slot, count) ? MoveCheck::Ok : MoveCheck::DoesNotFit;
-}
-
-MoveCheck URummyInt::ApplyMoveText(std::string_view text) {
-    const auto action = DecodeMoveText(text);
-    if (!action) {
-        return MoveCheck::Malformed;
-    }
-    if (action->Kind == ActionKind::Begin) {
-        if (state_.DealState != 1) {
-            return MoveCheck::WrongPhase;
-        }
-        BeginRound(false);
-        return MoveCheck::Ok;
-    }
-    const int phase = state_.TurnPhase;
-    const int mover = phase == 1 || phase == 11 ? 1 : phase == 2 || phase == 12 ? 2 : 0;
-    if (mover == 0) {
-        return MoveCheck::NoMover;
-    }
-    const MoveCheck check = CheckAction(mover, *action);
-    if (check != MoveCheck::Ok) {
-        return check;
-    }
-    if (action->Kind == ActionKind::Take) {
-        TakeCard(mover, action->Source, false);
-        return MoveCheck::Ok;
-    }
-    ResetSelection(state_);
-    for (const CardCode& card : action->Cards) {
-        state_.SelIndex[++state_.SelCount] =
-            static_cast<std::uint8_t>(FindInHand(mover, card, HandSortSlots));
-    }
-    if (action->Kind == ActionKind::Discard) {
-        PlayCards(mover, 2, 0, false);
-    } else {
-        state_.SelKind = static_cast<std::uint8_t>(action->Cards.size() == 1 ? 1 : action->SelKind);
-        PlayCards(mover, 1, action->Slot, false);
-    }
-    return MoveCheck::Ok;
+    return NewMeldFits(move.Slot, count) ? MoveCheck::Ok : MoveCheck::DoesNotFit;
 }
 
 }  // namespace engine
