@@ -8,9 +8,9 @@
 #include <QTimer>
 #include <QtEndian>
 
-#include <chrono>
 #include <memory>
-#include <thread>
+
+#include "media/event_wait.h"
 
 namespace media {
 namespace {
@@ -43,14 +43,6 @@ quint16 U16(const QByteArray& b, qsizetype at) {
     return qFromLittleEndian<quint16>(reinterpret_cast<const uchar*>(b.constData() + at));
 }
 
-void Sleep(int ms) {
-    if (waitFunction) {
-        waitFunction(ms);
-    } else {
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-    }
-}
-
 // Hands the device as much of the rest as it takes now.
 void Feed(Playing& playing) {
     while (playing.device && playing.written < playing.pcm.size()) {
@@ -61,6 +53,17 @@ void Feed(Playing& playing) {
         }
         playing.written += n;
     }
+}
+
+// Keeps feeding from the event loop while the sound plays.
+void StartFeeder(Playing& playing) {
+    if (!playing.device || playing.written >= playing.pcm.size()) {
+        return;
+    }
+    playing.feeder = std::make_unique<QTimer>();
+    Playing* raw = &playing;
+    QObject::connect(playing.feeder.get(), &QTimer::timeout, [raw] { Feed(*raw); });
+    playing.feeder->start(10);
 }
 
 }  // namespace
@@ -175,25 +178,19 @@ EffectResult PlayWav(const QByteArray& wav, bool wait) {
         }
     }
 
+    StartFeeder(*playing);
     if (wait) {
         // The game waits for the sound's length, played or not, so its pace
         // is the same on every machine.
-        for (int waited = 0; waited < info->DurationMs;) {
-            const int step = std::min(10, info->DurationMs - waited);
-            Sleep(step);
-            waited += step;
-            Feed(*playing);
+        if (waitFunction) {
+            waitFunction(info->DurationMs);
+        } else {
+            WaitOnEvents(info->DurationMs);
         }
         if (playing->sink) {
             playing->sink->stop();
         }
         return result;
-    }
-    if (playing->device && playing->written < playing->pcm.size()) {
-        playing->feeder = std::make_unique<QTimer>();
-        Playing* raw = playing.get();
-        QObject::connect(playing->feeder.get(), &QTimer::timeout, [raw] { Feed(*raw); });
-        playing->feeder->start(10);
     }
     current = playing.release();
     return result;

@@ -33,8 +33,8 @@ void SetSoundOn(bool on);
 bool SoundOn();
 // Where effects are looked up by name; ":" (the program's own set) by default.
 void SetEffectRoot(const QString& root);
-// How a waiting effect passes the time; a plain sleep of the thread unless
-// replaced (tests). No events are handled meanwhile.
+// How a waiting effect passes the time: the event loop runs for the sound's
+// length (WaitOnEvents) unless replaced (tests).
 void SetWaitFunction(std::function<void(int ms)> wait);
 
 EffectResult PlayEffect(std::string_view name, bool wait);

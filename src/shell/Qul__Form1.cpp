@@ -19,6 +19,7 @@
 #include "calendarview/calendar_panels.h"
 #include "download/download.h"
 #include "media/effects.h"
+#include "media/event_wait.h"
 #include "recording/gif_recorder.h"
 #include "settings/service_address.h"
 #include "shell/click_burst.h"
@@ -606,6 +607,10 @@ void TForm1::SyncTimer() {
 }
 
 void TForm1::Timer1Timer() {
+    // Inside a flight or a waiting sound a tick would start a move within a move.
+    if (media::WaitRunning()) {
+        return;
+    }
     if (TitleShown) {
         image1_->Animate();
     } else if (MenuShown) {
@@ -707,7 +712,8 @@ void TForm1::ImTRClick() {
 }
 
 void TForm1::RoundFinished() {
-    if (Settings.SaveAsGif) {
+    // A move cut short by closing still ends its round; the recording was saved on closing.
+    if (Settings.SaveAsGif && !closing_) {
         gifRecorder_->CaptureGifFrame();
         gifRecorder_->SaveGifRecording();
     }
@@ -863,6 +869,8 @@ void TForm1::closeEvent(QCloseEvent* event) {
         }
     }
     closing_ = true;
+    // A card in flight or a waiting sound ends at once; the move completes.
+    media::CancelWaits();
     timer1_.stop();
     if (inGame) {
         gifRecorder_->SaveGifRecording();

@@ -3,8 +3,8 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QPainter>
-#include <QThread>
 
+#include "media/event_wait.h"
 #include "table/resources.h"
 
 namespace shell {
@@ -46,12 +46,15 @@ bool ClickBurst(QWidget* window, const QStringList& libraryDirs) {
     frame.setGeometry(centre.x() - BurstSize / 2, centre.y() - BurstSize / 2, BurstSize, BurstSize);
     frame.show();
     frame.raise();
-    // The burst holds the program up for its 360 ms like any other drawing
-    // straight to the screen.
+    // The burst holds up what clicked for its 360 ms like any other wait:
+    // the windows keep painting, their input is dropped.
+    media::TWaiting waiting;
     for (int i = 0; i < BurstFrames; ++i) {
         frame.Frame = i;
         frame.repaint();
-        QThread::msleep(BurstFrameMs);
+        if (!waiting.For(BurstFrameMs)) {
+            break;
+        }
     }
     frame.hide();
     return true;

@@ -68,24 +68,42 @@ int FlightPacing::PauseAfterStep() {
     }
 }
 
+TFlight::TFlight(FlightSurface& surface, const CardGraphics& graphics, int x1, int y1, bool removeAtEnd,
+                 std::string_view code, int x2, int y2, FlightPacing& pacing)
+    : surface_(surface),
+      pacing_(pacing),
+      sprite_(graphics, x1, y1, x1 + graphics.Layout.CardWidth, y1 + graphics.Layout.CardHeight, code),
+      line_(FlightLine(x1, y1, x2, y2)),
+      removeAtEnd_(removeAtEnd) {
+    sprite_.MoveSprite(surface_, x1, y1);
+}
+
+int TFlight::Step() {
+    if (Done()) {
+        return 0;
+    }
+    const bool drawn = !(pacing_.Speed == 6 && next_ == 1);
+    sprite_.MoveSprite(surface_, line_[next_].x(), line_[next_].y(), drawn);
+    ++next_;
+    return pacing_.PauseAfterStep();
+}
+
+void TFlight::Finish() {
+    if (removeAtEnd_) {
+        sprite_.RemoveSprite(surface_);
+    }
+}
+
 void FlyCard(FlightSurface& surface, const CardGraphics& graphics, int x1, int y1, bool removeAtEnd,
              std::string_view code, int x2, int y2, FlightPacing& pacing,
              const std::function<void(int ms)>& sleep) {
-    const int w = graphics.Layout.CardWidth;
-    const int h = graphics.Layout.CardHeight;
-    TSprite sprite(graphics, x1, y1, x1 + w, y1 + h, code);
-    sprite.MoveSprite(surface, x1, y1);
-    const std::vector<QPoint> line = FlightLine(x1, y1, x2, y2);
-    for (std::size_t k = 1; k < line.size(); ++k) {
-        const bool drawn = !(pacing.Speed == 6 && k == 1);
-        sprite.MoveSprite(surface, line[k].x(), line[k].y(), drawn);
-        if (const int pause = pacing.PauseAfterStep(); pause > 0 && sleep) {
+    TFlight flight(surface, graphics, x1, y1, removeAtEnd, code, x2, y2, pacing);
+    while (!flight.Done()) {
+        if (const int pause = flight.Step(); pause > 0 && sleep) {
             sleep(pause);
         }
     }
-    if (removeAtEnd) {
-        sprite.RemoveSprite(surface);
-    }
+    flight.Finish();
 }
 
 }  // namespace table

@@ -1,7 +1,8 @@
 // A card flying across the table: a sprite moved one pixel at a time over an
 // off-screen copy of the window, with only the small changed rectangle
-// pushed to the screen at each step. A flight blocks the thread until it
-// ends; nothing else is painted and no input is handled meanwhile.
+// pushed to the screen at each step. The move that asked for the flight
+// waits until the card has arrived; how the pauses between steps pass is
+// the caller's (the table view runs the event loop in them).
 #pragma once
 
 #include <QImage>
@@ -58,13 +59,35 @@ std::vector<QPoint> FlightLine(int x1, int y1, int x2, int y2);
 struct FlightPacing {
     int Speed = 4;      // 1..6
     int StepCounter = 0;
-    // Milliseconds to sleep after the next step.
+    // Milliseconds to pause after the next step.
     int PauseAfterStep();
 };
 
-// The whole flight from (x1, y1) to (x2, y2), window coordinates of the
-// card's top-left corner. The caller has already repainted the source.
-// `sleep` pauses the thread (replaceable in tests).
+// One flight taken a step at a time, from (x1, y1) to (x2, y2), window
+// coordinates of the card's top-left corner. The caller has already
+// repainted the source. Creating it draws the card at its start.
+class TFlight {
+public:
+    TFlight(FlightSurface& surface, const CardGraphics& graphics, int x1, int y1, bool removeAtEnd,
+            std::string_view code, int x2, int y2, FlightPacing& pacing);
+
+    bool Done() const { return next_ >= line_.size(); }
+    // Moves the card one pixel on; answers the milliseconds to pause now.
+    int Step();
+    // Takes the card off the canvas if the flight removes it at its end.
+    // A flight cut short ends here too, the card wherever it had got to.
+    void Finish();
+
+private:
+    FlightSurface& surface_;
+    FlightPacing& pacing_;
+    TSprite sprite_;
+    std::vector<QPoint> line_;
+    std::size_t next_ = 1;
+    bool removeAtEnd_;
+};
+
+// The whole flight at once, `sleep` passing each pause.
 void FlyCard(FlightSurface& surface, const CardGraphics& graphics, int x1, int y1, bool removeAtEnd,
              std::string_view code, int x2, int y2, FlightPacing& pacing,
              const std::function<void(int ms)>& sleep);

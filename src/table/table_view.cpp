@@ -6,22 +6,17 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include <chrono>
-#include <thread>
-
 #include "media/effects.h"
 #include "text/cp1251.h"
 
 namespace table {
 namespace {
 
-void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
 QString FromCp1251(const std::string& bytes) { return QString::fromStdString(text::Cp1251ToUtf8(bytes)); }
 
 }  // namespace
 
-TTableView::TTableView(QWidget* parent) : QWidget(parent), painter_(graphics_), sleep_(SleepMs) {
+TTableView::TTableView(QWidget* parent) : QWidget(parent), painter_(graphics_) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     button7_ = new TQulCardsButton(this);
     button8_ = new TQulCardsButton(this);
@@ -35,7 +30,9 @@ TTableView::TTableView(QWidget* parent) : QWidget(parent), painter_(graphics_), 
     connect(button7_, &QPushButton::clicked, this, &TTableView::Button7Clicked);
     connect(button8_, &QPushButton::clicked, this, &TTableView::Button8Clicked);
     connect(&timer1_, &QTimer::timeout, this, [this] {
-        if (game_) {
+        // A tick inside a flight or a waiting sound would start a move
+        // inside the move that waits.
+        if (game_ && !media::WaitRunning()) {
             game_->MainTimerTick();
         }
     });
@@ -404,7 +401,8 @@ void TTableView::SetSelection(const engine::Selection* selection) {
 }
 
 void TTableView::FlyCard(const engine::FlightPath& path, const engine::CardCode& code) {
-    if (!shown_ || !isVisible()) {
+    // A flight inside a flight has nowhere to draw; the card just appears.
+    if (!shown_ || !isVisible() || flightActive_ || media::WaitsCancelled()) {
         return;
     }
     const QPoint from = FlightPoint(path.From, true);
@@ -414,16 +412,39 @@ void TTableView::FlyCard(const engine::FlightPath& path, const engine::CardCode&
     // pile is repainted by the move right after the flight.
     const bool removeAtEnd = path.To.Where == engine::Spot::TableSlot;
     FlightSurface& surface = BeginFlight();
-    table::FlyCard(surface, graphics_, from.x(), from.y(), removeAtEnd, flown, to.x(), to.y(), pacing_,
-                   sleep_);
+    {
+        // The whole flight is one wait, steps without a pause included.
+        media::TWaiting waiting;
+        TFlight flight(surface, graphics_, from.x(), from.y(), removeAtEnd, flown, to.x(), to.y(), pacing_);
+        while (!flight.Done()) {
+            // Cancelled (the window closes): the rest of the way is skipped
+            // and the move repaints the card where the state has it.
+            if (!Wait(waiting, flight.Step())) {
+                break;
+            }
+        }
+        flight.Finish();
+    }
     EndFlight();
+}
+
+bool TTableView::Wait(media::TWaiting& waiting, int ms) {
+    if (ms <= 0) {
+        return waiting.KeepAlive();
+    }
+    if (!sleep_) {
+        return waiting.For(ms);
+    }
+    sleep_(ms);
+    return waiting.KeepAlive();
 }
 
 void TTableView::PlayEffect(std::string_view name, bool wait) { media::PlayEffect(name, wait); }
 
 void TTableView::Pause(int milliseconds) {
-    if (milliseconds > 0 && sleep_) {
-        sleep_(milliseconds);
+    if (milliseconds > 0) {
+        media::TWaiting waiting;
+        Wait(waiting, milliseconds);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "engine/rummy_game.h"
 #include "table/game_controls.h"
 #include "engine/events.h"
+#include "media/event_wait.h"
 #include "table/button.h"
 #include "table/graphics.h"
 #include "table/painting.h"
@@ -66,7 +67,9 @@ public:
 
     int FlySpeed() const { return pacing_.Speed; }
     void SetFlySpeed(int speed);
-    // Tests and benchmarks replace the pause between flight steps.
+    // The pauses of flights and of Pause run the event loop (with the
+    // table's input dropped); tests may pass them their own way instead.
+    // Empty restores the event loop.
     void SetFlightSleep(std::function<void(int ms)> sleep) { sleep_ = std::move(sleep); }
     // Whether this view runs the engine's main timer (the main window may
     // take that over).
@@ -134,6 +137,8 @@ private:
     void PaintElementImage(Element element);
     void PlaceButtons();
     void Push(const QRect& rect);
+    // One pause of a flight or of Pause; false when the waits were cancelled.
+    bool Wait(media::TWaiting& waiting, int ms);
 
     CardGraphics graphics_;
     TablePainter painter_;

@@ -11,6 +11,7 @@
 #include <QWindow>
 
 #include "media/effects.h"
+#include "media/event_wait.h"
 #include "shell/dialogs.h"
 #include "shell/fonts.h"
 #include "table/resources.h"
@@ -42,6 +43,8 @@ void EnsureApp() {
 
 DataDir::DataDir(int windowSize) {
     EnsureApp();
+    // A window closed by an earlier test cancelled the waits of this process.
+    media::ResumeWaits();
     // The data folder sits one level down, so "the parent folder" of the
     // shared libraries is this test's own.
     QDir(dir.path()).mkpath("game");
