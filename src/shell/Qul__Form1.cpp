@@ -209,6 +209,10 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 TForm1::~TForm1() {
     timer1_.stop();
     media::StopEffects();
+    // The input follows the game; it goes before the game does, not with the
+    // view's children after it.
+    delete input_;
+    input_ = nullptr;
 }
 
 std::filesystem::path TForm1::ClubFile() const { return paths::ComputerClubFile(); }

@@ -110,7 +110,9 @@ bool TTableInput::PopupAllowedAt(QPoint pos) const {
 }
 
 void TTableInput::SyncButton7() {
-    view_.ControlsChanged();
+    // The view's own controls only: a window that extends ControlsChanged
+    // may call back here.
+    view_.TTableView::ControlsChanged();
 }
 
 void TTableInput::SpeakHandCard(int seat, int x) {

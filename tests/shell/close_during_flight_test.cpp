@@ -148,7 +148,7 @@ TEST(CloseDuringFlight, TheMainTimerStartsNoMoveInsideTheUsersMove) {
     ASSERT_EQ(s.TurnPhase, 13);
     before = computerSeats();
     ClickView(form, HandCardPoint(form, 1));
-    ASSERT_EQ(s.SelCount, 1);
+    ASSERT_EQ(form.Input()->Chosen().SelCount, 1);
     // The discard passes the turn to seat 1 before its sound ends.
     ClickView(form, PilePoint(form));
     watch.stop();

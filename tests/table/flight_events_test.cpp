@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "computer/move_policy.h"
-#include "engine/URummyInt.h"
+#include "engine/rummy_game.h"
 #include "engine/invariants.h"
 #include "media/effects.h"
 #include "media/event_wait.h"
@@ -123,7 +123,7 @@ struct Table {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         }
         game.DealRound(false);
-        game.BeginRound(false);
+        game.ApplyMove(engine::LocalSeat, engine::Move::Begin());
         for (int tick = 0; tick < 40 && game.State().TurnPhase != 3; ++tick) {
             game.MainTimerTick();
         }
@@ -226,7 +226,7 @@ TEST(FlightOnEvents, EverySpeedKeepsItsStepsAndPauses) {
             pauses.push_back(ms);
             EXPECT_TRUE(media::WaitOnEvents(ms));
         });
-        ASSERT_TRUE(t.game.TakeCard(3, 2, false)) << speed;
+        ASSERT_EQ(t.game.ApplyMove(3, engine::Move::Take(engine::DrawSource::Stock)), engine::MoveCheck::Ok) << speed;
         ASSERT_EQ(t.Flights().size(), first + 1) << speed;
         // The counters of speeds 3 and 4 ran on through the computer seats' flights.
         EXPECT_EQ(pauses, t.ExpectedPauses(speed, first)) << speed;
@@ -246,7 +246,7 @@ TEST(FlightOnEvents, CancellingCutsTheFlightShortAndTheMoveCompletes) {
     });
     QElapsedTimer clock;
     clock.start();
-    ASSERT_TRUE(t.game.TakeCard(3, 2, false));
+    ASSERT_EQ(t.game.ApplyMove(3, engine::Move::Take(engine::DrawSource::Stock)), engine::MoveCheck::Ok);
     // In full the flight and the sound take well over three seconds.
     EXPECT_LT(clock.elapsed(), 1000);
     EXPECT_TRUE(cancelledInFlight);
@@ -303,16 +303,18 @@ TEST(WaitsOnEvents, PauseAndWaitingSoundsLetTimersRunAndDropTheTablesInput) {
 TEST(WaitsOnEvents, TheViewsMainTimerStartsNoMoveInsideAWaitingMove) {
     Table t(6, 600);
     engine::TableState& s = t.game.State();
-    ASSERT_TRUE(t.game.TakeCard(3, 2, false));
+    ASSERT_EQ(t.game.ApplyMove(3, engine::Move::Take(engine::DrawSource::Stock)), engine::MoveCheck::Ok);
     // The view runs the turn machine itself now, every 200 ms.
     t.view.SetDriveTimer(true);
-    engine::ClickSelection(s, 3, 1);
-    ASSERT_EQ(s.SelCount, 1);
+    engine::Selection chosen;
+    engine::ClickSelection(s, chosen, 3, 1);
+    ASSERT_EQ(chosen.SelCount, 1);
     // The discard passes the turn to seat 1, then its sound holds the move
     // for 600 ms: ticks come, and must leave seat 1 for later.
     QElapsedTimer clock;
     clock.start();
-    ASSERT_EQ(t.game.PlayCards(3, 2, 0, false), engine::PlayResult::Played);
+    ASSERT_EQ(t.game.ApplyMove(3, engine::Move::Discard(s.HandCards[3][chosen.SelIndex[1]])),
+              engine::MoveCheck::Ok);
     EXPECT_GE(clock.elapsed(), 600);
     EXPECT_EQ(s.TurnPhase, 1);
     EXPECT_EQ(s.HandCount[1], 7);
