@@ -11,10 +11,10 @@
 #include <QVBoxLayout>
 
 #include "shell/texts.h"
-#include "table/balloon.h"
-#include "table/cursors.h"
+#include "widgets/balloon.h"
+#include "widgets/cursors.h"
 #include "table/painting.h"
-#include "table/resources.h"
+#include "widgets/resources.h"
 #include "words/words.h"
 
 namespace shell {
@@ -87,7 +87,7 @@ protected:
         QPainter p(this);
         p.fillRect(rect(), Face);
         if (Entry == 0) {
-            p.drawImage(95, 0, table::LoadPicture(":", "GCap300"));
+            p.drawImage(95, 0, widgets::LoadPicture(":", "GCap300"));
             p.setFont(TitleFont);
             const QString text = UiWord(2).toUpper();
             const QColor yellow(255, 255, 0);
@@ -101,7 +101,7 @@ protected:
         } else if (Entry == 1) {
             p.drawImage(95, 0, Concise);
         } else if (Entry == 2) {
-            p.drawImage(105, 0, table::LoadPicture(":", "GLenta280x090"));
+            p.drawImage(105, 0, widgets::LoadPicture(":", "GLenta280x090"));
             p.drawImage(100, -7, Ribbon);
         }
     }
@@ -153,7 +153,7 @@ int CardStyleFlag(int item) {
 
 QImage LanguageFlag(int langId) {
     langId = std::clamp(langId, 0, 9);
-    const QImage strip = table::LoadPicture(":", FlagList[langId] == 0 ? "ILEuro" : "ILAsia");
+    const QImage strip = widgets::LoadPicture(":", FlagList[langId] == 0 ? "ILEuro" : "ILAsia");
     if (strip.isNull()) {
         return {};
     }
@@ -223,7 +223,7 @@ TFormOptions::TFormOptions(TOptionsHost& host, int& lastPage, bool& musicBoxGuar
     ImFlag->setObjectName("ImFlag");
     RxGIFAn1 = new QLabel(this);
     RxGIFAn1->setObjectName("RxGIFAn1");
-    Button1 = new table::TQulCardsButton("Ok", this);
+    Button1 = new widgets::TQulCardsButton("Ok", this);
     Button1->setObjectName("Button1");
     connect(Button1, &QPushButton::clicked, this, [this] {
         if (st_.BurstOnButtons) {
@@ -257,9 +257,9 @@ TFormOptions::TFormOptions(TOptionsHost& host, int& lastPage, bool& musicBoxGuar
 
 TFormOptions::~TFormOptions() = default;
 
-table::TQulCardsButton* TFormOptions::MakeDownloadButton(QWidget* page, const QString& name, int which,
+widgets::TQulCardsButton* TFormOptions::MakeDownloadButton(QWidget* page, const QString& name, int which,
                                                          const QString& caption) {
-    auto* button = new table::TQulCardsButton(caption, page);
+    auto* button = new widgets::TQulCardsButton(caption, page);
     button->setObjectName(name);
     button->setMinimumHeight(26);
     DownloadButtons.emplace_back(button, which);
@@ -270,28 +270,28 @@ table::TQulCardsButton* TFormOptions::MakeDownloadButton(QWidget* page, const QS
             file = d.File;
         }
     }
-    connect(button, &table::TQulCardsButton::MouseEnter, this, [this, button, file] {
-        auto* balloon = findChild<table::THintBalloon*>("DownloadBalloon");
+    connect(button, &widgets::TQulCardsButton::MouseEnter, this, [this, button, file] {
+        auto* balloon = findChild<widgets::THintBalloon*>("DownloadBalloon");
         if (!balloon) {
-            balloon = new table::THintBalloon(this);
+            balloon = new widgets::THintBalloon(this);
             balloon->setObjectName("DownloadBalloon");
         }
-        table::BalloonStyle style;
+        widgets::BalloonStyle style;
         style.FontName = FromCp1251(st_.DecorFontName);
         style.TitleColour = QColor(128, 0, 0);
         style.TextColour = QColor(255, 0, 0);
-        balloon->ShowBalloon(UiWord(144), file, button, table::BalloonArrow::BottomLeft, table::BalloonIcon::Info,
+        balloon->ShowBalloon(UiWord(144), file, button, widgets::BalloonArrow::BottomLeft, widgets::BalloonIcon::Info,
                              style);
     });
-    connect(button, &table::TQulCardsButton::MouseLeave, this, [this] {
-        if (auto* balloon = findChild<table::THintBalloon*>("DownloadBalloon")) {
+    connect(button, &widgets::TQulCardsButton::MouseLeave, this, [this] {
+        if (auto* balloon = findChild<widgets::THintBalloon*>("DownloadBalloon")) {
             balloon->hide();
         }
     });
     return button;
 }
 
-table::TQulCardsButton* TFormOptions::DownloadButton(const QString& objectName) const {
+widgets::TQulCardsButton* TFormOptions::DownloadButton(const QString& objectName) const {
     for (const auto& [button, which] : DownloadButtons) {
         if (button->objectName() == objectName) {
             return button;
@@ -322,9 +322,9 @@ void TFormOptions::BuildGeneral() {
     ComboBoxLan = new QComboBox(page);
     ComboBoxLan->setObjectName("ComboBoxLan");
     ComboBoxLan->setIconSize(QSize(14, 12));
-    Button3 = new table::TQulCardsButton(page);
+    Button3 = new widgets::TQulCardsButton(page);
     Button3->setObjectName("Button3");
-    Button4 = new table::TQulCardsButton(page);
+    Button4 = new widgets::TQulCardsButton(page);
     Button4->setObjectName("Button4");
     grid->addWidget(CheckBoxNet, 0, 1);
     grid->addWidget(ComboBoxWSize, 1, 1);
@@ -506,7 +506,7 @@ void TFormOptions::BuildFonts() {
     SpinEdit1->setRange(50, 150);
     SpinEdit1->setValue(100);
     Label2 = new QLabel(page);
-    Button2 = new table::TQulCardsButton(page);
+    Button2 = new widgets::TQulCardsButton(page);
     Button2->setObjectName("Button2");
     Label1 = new QLabel(page);
     Label1->setWordWrap(true);
@@ -708,12 +708,12 @@ void TFormOptions::LoadDesignPictures() {
     designTitle_ = QImage();
     iconStrip_ = QImage();
     conciseTitle_ = QImage();
-    if (auto library = table::ResourceLibrary::Open(DesignLibrary, host_.LibraryDirs())) {
+    if (auto library = widgets::ResourceLibrary::Open(DesignLibrary, host_.LibraryDirs())) {
         const QString code = PictureCode(st_.LangId);
-        designBackground_ = table::LoadPicture(library->Root(), "GFormOpt");
-        designTitle_ = table::LoadPicture(library->Root(), "GFormOpt" + code);
-        iconStrip_ = table::LoadPicture(library->Root(), "GIcon48Opt");
-        conciseTitle_ = table::LoadPicture(library->Root(), "Options" + code);
+        designBackground_ = widgets::LoadPicture(library->Root(), "GFormOpt");
+        designTitle_ = widgets::LoadPicture(library->Root(), "GFormOpt" + code);
+        iconStrip_ = widgets::LoadPicture(library->Root(), "GIcon48Opt");
+        conciseTitle_ = widgets::LoadPicture(library->Root(), "Options" + code);
     }
     if (designBackground_.isNull() && st_.DialogDesign4) {
         st_.DialogDesign4 = false;
@@ -1112,7 +1112,7 @@ void TFormOptions::DrawFlag() {
         } else {
             p.fillRect(flag.rect(), palette().color(QPalette::Window));
         }
-        p.drawImage(0, 0, table::LoadPicture(":", name));
+        p.drawImage(0, 0, widgets::LoadPicture(":", name));
     }
     ImFlag->setPixmap(QPixmap::fromImage(flag));
 }
@@ -1133,25 +1133,25 @@ void TFormOptions::LoadAnimation() {
 
 void TFormOptions::StyleButtons() {
     const bool purple = st_.DialogDesign4;
-    Button1->SetColorSB(purple ? table::TColorSB::DCards : table::TColorSB::DRed);
+    Button1->SetColorSB(purple ? widgets::TColorSB::DCards : widgets::TColorSB::DRed);
     Button1->SetFontColour(purple ? QColor(200, 175, 50) : QColor(255, 255, 255));
     Button1->SetColorMouse(QColor(255, 255, 0));
-    std::vector<table::TQulCardsButton*> others{Button3, Button4, Button2};
+    std::vector<widgets::TQulCardsButton*> others{Button3, Button4, Button2};
     for (const auto& [button, which] : DownloadButtons) {
         others.push_back(button);
     }
-    for (table::TQulCardsButton* b : others) {
-        b->SetColorSB(purple ? table::TColorSB::DCards : table::TColorSB::DRed);
+    for (widgets::TQulCardsButton* b : others) {
+        b->SetColorSB(purple ? widgets::TColorSB::DCards : widgets::TColorSB::DRed);
         b->SetFontColour(purple ? QColor(255, 255, 0) : QColor(255, 255, 255));
         b->SetColorMouse(QColor(255, 255, 0));
     }
-    for (auto* b : findChildren<table::TQulCardsButton*>()) {
+    for (auto* b : findChildren<widgets::TQulCardsButton*>()) {
         b->SetNata(st_.NewButtons);
     }
 }
 
 void TFormOptions::FontsOfButtons() {
-    for (table::TQulCardsButton* b : {Button1, Button3, Button4}) {
+    for (widgets::TQulCardsButton* b : {Button1, Button3, Button4}) {
         b->setFont(DecorFont(st_, 20, true));
     }
     Button2->setFont(DecorFont(st_, 16, true));
@@ -1204,7 +1204,7 @@ void TFormOptions::ApplyDialogDesign() {
 }
 
 void TFormOptions::ApplyCursors() {
-    table::ApplyDialogCursors(this, st_.CustomCursor);
+    widgets::ApplyDialogCursors(this, st_.CustomCursor);
 }
 
 void TFormOptions::UpdateLibraryButtons() {

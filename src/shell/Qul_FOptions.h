@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "settings/settings.h"
-#include "table/button.h"
+#include "widgets/button.h"
 #include "table/graphics.h"
 
 namespace shell {
@@ -141,10 +141,10 @@ public:
 
     // Controls, named as on the form.
     QTabWidget* PageControl1 = nullptr;
-    table::TQulCardsButton* Button1 = nullptr;   // "Ok"
+    widgets::TQulCardsButton* Button1 = nullptr;   // "Ok"
     QCheckBox *CheckBox1 = nullptr, *CheckBox2 = nullptr, *CheckBox3 = nullptr, *CheckBox4 = nullptr;
     QCheckBox *CheckBoxCur = nullptr, *CheckBoxBut = nullptr, *CheckBoxNet = nullptr;
-    table::TQulCardsButton *Button3 = nullptr, *Button4 = nullptr;
+    widgets::TQulCardsButton *Button3 = nullptr, *Button4 = nullptr;
     QComboBox *ComboBoxWSize = nullptr, *ComboBoxLan = nullptr;
     QComboBox* ComboBox1 = nullptr;   // card styles
     QLabel* Image1 = nullptr;         // card preview
@@ -157,7 +157,7 @@ public:
     QFontComboBox* FontComboBox1 = nullptr;
     QSpinBox* SpinEdit1 = nullptr;
     QLabel *Label1 = nullptr, *Label2 = nullptr;
-    table::TQulCardsButton* Button2 = nullptr;
+    widgets::TQulCardsButton* Button2 = nullptr;
     QGroupBox* GroupBoxBG = nullptr;
     QComboBox *ComboBoxBG1 = nullptr, *ComboBoxBG2 = nullptr;
     QGroupBox* GroupBoxSG = nullptr;
@@ -173,8 +173,8 @@ public:
     QLabel* ImFlag = nullptr;
     QLabel* RxGIFAn1 = nullptr;
     // Every download button with the file number it fetches.
-    std::vector<std::pair<table::TQulCardsButton*, int>> DownloadButtons;
-    table::TQulCardsButton* DownloadButton(const QString& objectName) const;
+    std::vector<std::pair<widgets::TQulCardsButton*, int>> DownloadButtons;
+    widgets::TQulCardsButton* DownloadButton(const QString& objectName) const;
 
     bool SizeListReady() const { return sizeListReady_; }
     int SizeItemsShown() const { return sizeItems_; }
@@ -196,7 +196,7 @@ private:
     void BuildSaveGames();
     void BuildDll();
     void BuildDesign();
-    table::TQulCardsButton* MakeDownloadButton(QWidget* page, const QString& name, int which,
+    widgets::TQulCardsButton* MakeDownloadButton(QWidget* page, const QString& name, int which,
                                                const QString& caption);
 
     void WindowSizeChanged(int index);

@@ -27,9 +27,9 @@
 #include "records/history.h"
 #include "shell/dialogs.h"
 #include "shell/texts.h"
-#include "table/cursors.h"
-#include "table/resources.h"
-#include "table/speed_dialog.h"
+#include "widgets/cursors.h"
+#include "widgets/resources.h"
+#include "widgets/speed_dialog.h"
 #include "words/words.h"
 
 namespace shell {
@@ -70,7 +70,7 @@ void TTitleScreen::Animate() {
 void TTitleScreen::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QImage picture = table::LoadPicture(":", "GTitleScreen");
+    const QImage picture = widgets::LoadPicture(":", "GTitleScreen");
     if (picture.isNull()) {
         p.fillRect(rect(), QColor(0, 90, 0));
     } else {
@@ -110,17 +110,17 @@ void TSendButton::keyPressEvent(QKeyEvent* event) {
         emit CodeTyped();
         return;
     }
-    table::TQulCardsButton::keyPressEvent(event);
+    widgets::TQulCardsButton::keyPressEvent(event);
 }
 
 void TSendButton::focusInEvent(QFocusEvent* event) {
     typed_.clear();
-    table::TQulCardsButton::focusInEvent(event);
+    widgets::TQulCardsButton::focusInEvent(event);
 }
 
 void TSendButton::focusOutEvent(QFocusEvent* event) {
     typed_.clear();
-    table::TQulCardsButton::focusOutEvent(event);
+    widgets::TQulCardsButton::focusOutEvent(event);
 }
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
@@ -219,8 +219,8 @@ std::filesystem::path TForm1::ClubFile() const { return paths::ComputerClubFile(
 std::filesystem::path TForm1::LanClubFile() const { return paths::NetClubFile(); }
 
 void TForm1::BuildMenu() {
-    auto make = [this](table::TColorSB scheme, QColor text) {
-        auto* button = new table::TQulCardsButton(this);
+    auto make = [this](widgets::TColorSB scheme, QColor text) {
+        auto* button = new widgets::TQulCardsButton(this);
         button->SetColorSB(scheme);
         button->SetFontColour(text);
         button->SetColorMouse(QColor(255, 255, 0));
@@ -228,16 +228,16 @@ void TForm1::BuildMenu() {
         return button;
     };
     for (int k = 1; k <= 5; ++k) {
-        clubButtons_[k] = make(table::TColorSB::DNavy, QColor(0, 255, 255));
+        clubButtons_[k] = make(widgets::TColorSB::DNavy, QColor(0, 255, 255));
         connect(clubButtons_[k], &QPushButton::clicked, this, [this, k] { ClubButtonClick(k); });
     }
-    button6_ = make(table::TColorSB::DNavy, QColor(0, 255, 255));
-    button9_ = make(table::TColorSB::DRed, Qt::white);
-    bHistory_ = make(table::TColorSB::DRed, Qt::white);
-    button10_ = make(table::TColorSB::DRed, Qt::white);
-    bMode_ = make(table::TColorSB::DRed, Qt::white);
-    button11_ = make(table::TColorSB::DRed, Qt::white);
-    panel4_ = make(table::TColorSB::DBlue, QColor(200, 255, 255));
+    button6_ = make(widgets::TColorSB::DNavy, QColor(0, 255, 255));
+    button9_ = make(widgets::TColorSB::DRed, Qt::white);
+    bHistory_ = make(widgets::TColorSB::DRed, Qt::white);
+    button10_ = make(widgets::TColorSB::DRed, Qt::white);
+    bMode_ = make(widgets::TColorSB::DRed, Qt::white);
+    button11_ = make(widgets::TColorSB::DRed, Qt::white);
+    panel4_ = make(widgets::TColorSB::DBlue, QColor(200, 255, 255));
     panel4_->setFocusPolicy(Qt::NoFocus);
     panel4_->setAttribute(Qt::WA_TransparentForMouseEvents);
     connect(bHistory_, &QPushButton::clicked, this, &TForm1::BHistoryClick);
@@ -323,7 +323,7 @@ void TForm1::LayoutMenu() {
         clubButtons_[k]->setGeometry(ToQRect(m.ClubButton[static_cast<std::size_t>(k)]));
     }
     panel4_->setGeometry(ToQRect(m.Panel4));
-    const std::pair<table::TQulCardsButton*, table::Rect> placed[] = {
+    const std::pair<widgets::TQulCardsButton*, table::Rect> placed[] = {
         {button6_, m.Button6}, {button9_, m.Button9},   {bHistory_, m.BHistory},
         {button10_, m.Button10}, {bMode_, m.BMode}, {button11_, m.Button11}};
     for (const auto& [button, r] : placed) {
@@ -363,7 +363,7 @@ void TForm1::ApplyMenuFonts() {
 void TForm1::ApplyMenuColours() {
     const bool purple = Settings.MenuDesign == 1;
     const QColor designText(200, 175, 50);
-    const auto paint = [](table::TQulCardsButton* b, table::TColorSB scheme, QColor text, int light) {
+    const auto paint = [](widgets::TQulCardsButton* b, widgets::TColorSB scheme, QColor text, int light) {
         b->SetColorSB(scheme);
         b->SetFontColour(text);
         b->SetKLightSB(light);
@@ -371,35 +371,35 @@ void TForm1::ApplyMenuColours() {
     };
     for (int k = 1; k <= 5; ++k) {
         if (purple) {
-            paint(clubButtons_[k], table::TColorSB::DCards, designText, 0);
+            paint(clubButtons_[k], widgets::TColorSB::DCards, designText, 0);
         } else if (k <= 4) {
-            paint(clubButtons_[k], table::TColorSB::DNavy, QColor(0, 255, 255), 0);
+            paint(clubButtons_[k], widgets::TColorSB::DNavy, QColor(0, 255, 255), 0);
         }
     }
-    paint(button6_, purple ? table::TColorSB::DCards : table::TColorSB::DNavy,
+    paint(button6_, purple ? widgets::TColorSB::DCards : widgets::TColorSB::DNavy,
           purple ? designText : QColor(0, 255, 255), 0);
-    for (table::TQulCardsButton* b : {button9_, button10_, button11_, bHistory_, bMode_}) {
-        paint(b, purple ? table::TColorSB::DCards : table::TColorSB::DRed, purple ? designText : QColor(Qt::white), 0);
+    for (widgets::TQulCardsButton* b : {button9_, button10_, button11_, bHistory_, bMode_}) {
+        paint(b, purple ? widgets::TColorSB::DCards : widgets::TColorSB::DRed, purple ? designText : QColor(Qt::white), 0);
     }
     if (purple) {
-        paint(panel4_, table::TColorSB::DCards, QColor(128, 50, 50), 50);
+        paint(panel4_, widgets::TColorSB::DCards, QColor(128, 50, 50), 50);
     } else {
-        paint(panel4_, table::TColorSB::DBlue, Settings.NewButtons ? QColor(0, 0, 255) : QColor(200, 255, 255), 0);
+        paint(panel4_, widgets::TColorSB::DBlue, Settings.NewButtons ? QColor(0, 0, 255) : QColor(200, 255, 255), 0);
     }
     const bool purpleTable = Settings.TableDesign == 1;
-    for (table::TQulCardsButton* b : {view_->Button7(), view_->Button8()}) {
+    for (widgets::TQulCardsButton* b : {view_->Button7(), view_->Button8()}) {
         if (purpleTable) {
-            paint(b, table::TColorSB::DCards, designText, 0);
+            paint(b, widgets::TColorSB::DCards, designText, 0);
         }
     }
-    for (auto* b : findChildren<table::TQulCardsButton*>()) {
+    for (auto* b : findChildren<widgets::TQulCardsButton*>()) {
         b->SetNata(Settings.NewButtons);
     }
 }
 
 void TForm1::ApplyCursors() {
-    const QCursor arrow = table::CursorFor(table::CursorKind::Arrow, Settings.CustomCursor);
-    const QCursor hand = table::CursorFor(table::CursorKind::Hand, Settings.CustomCursor);
+    const QCursor arrow = widgets::CursorFor(widgets::CursorKind::Arrow, Settings.CustomCursor);
+    const QCursor hand = widgets::CursorFor(widgets::CursorKind::Hand, Settings.CustomCursor);
     setCursor(arrow);
     image1_->setCursor(hand);
     for (QWidget* w : std::initializer_list<QWidget*>{button6_, button9_, bHistory_, button10_, bMode_,
@@ -464,14 +464,14 @@ void TForm1::ApplySettings() {
     engine::TableState& s = Game().State();
     s.FlyCards = st.FlyCards;
     s.AcePoints = static_cast<std::uint8_t>(st.AcePoints == 11 ? 11 : 1);
-    view_->Graphics().SetLibraryDirs(table::DefaultLibraryDirs());
+    view_->Graphics().SetLibraryDirs(widgets::DefaultLibraryDirs());
     view_->Graphics().SetNoticeWord(UiWord(93));
     view_->Graphics().SetNoticeHook([this](const QString& text) { ShowNotice(text); });
     view_->SetFlySpeed(st.FlySpeed);
     input_->LangId = words::Language();
-    input_->VoiceDirs = table::DefaultLibraryDirs();
+    input_->VoiceDirs = widgets::DefaultLibraryDirs();
     gifRecorder_->SetBannerText(UiWord(297));
-    calendar_->SetLibraryDirs(table::DefaultLibraryDirs());
+    calendar_->SetLibraryDirs(widgets::DefaultLibraryDirs());
     ApplyCursors();
     LayoutWindow();
     ApplyWords();
@@ -662,7 +662,7 @@ void TForm1::ClubButtonClick(int k) {
                              return records::CheckMemberPassword(club, k, ToCp1251(typed));
                          },
                          this);
-    table::ApplyDialogCursors(&dialog, Settings.CustomCursor);
+    widgets::ApplyDialogCursors(&dialog, Settings.CustomCursor);
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
@@ -678,7 +678,7 @@ void TForm1::ClubButtonClick(int k) {
 void TForm1::Button6Click() {
     view_->PlayEffect("WOpenFo", false);
     TFormPassword dialog(6, QString(), FromCp1251(Settings.PlayerName), {}, this);
-    table::ApplyDialogCursors(&dialog, Settings.CustomCursor);
+    widgets::ApplyDialogCursors(&dialog, Settings.CustomCursor);
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
@@ -811,7 +811,7 @@ void TForm1::ChangeNameClick() {
     const std::uint8_t slot = s.PlayerSlot;
     s.PlayerSlot = 6;
     TFormPassword dialog(6, QString(), FromCp1251(s.PlayerName), {}, this);
-    table::ApplyDialogCursors(&dialog, Settings.CustomCursor);
+    widgets::ApplyDialogCursors(&dialog, Settings.CustomCursor);
     const bool accepted = dialog.exec() == QDialog::Accepted;
     s.PlayerSlot = slot;
     if (!accepted) {
@@ -841,8 +841,8 @@ void TForm1::ChangeNameClick() {
 }
 
 void TForm1::MSpeedClick() {
-    table::SpeedTexts texts{UiWord(299), UiWord(300)};
-    table::TFormSpeed dialog(Settings.FlySpeed, texts,
+    widgets::SpeedTexts texts{UiWord(299), UiWord(300)};
+    widgets::TFormSpeed dialog(Settings.FlySpeed, texts,
                              [this](int speed) {
                                  Settings.FlySpeed = speed;
                                  view_->SetFlySpeed(speed);
@@ -1024,7 +1024,7 @@ bool TForm1::DownloadLibrary(int which) {
         }
     };
     hooks.BeginWait = [this] {
-        QApplication::setOverrideCursor(table::CursorFor(table::CursorKind::Wait, Settings.CustomCursor));
+        QApplication::setOverrideCursor(widgets::CursorFor(widgets::CursorKind::Wait, Settings.CustomCursor));
     };
     hooks.Finished = [this](bool saved) { view_->PlayEffect(saved ? "WToMenK" : "WWrongs", false); };
     hooks.EndWait = [] { QApplication::restoreOverrideCursor(); };
@@ -1042,7 +1042,7 @@ bool TForm1::LibraryPresent(const QString& fileName) const {
     return download::LibraryPresent(fileName.toStdString());
 }
 
-QStringList TForm1::LibraryDirs() const { return table::DefaultLibraryDirs(); }
+QStringList TForm1::LibraryDirs() const { return widgets::DefaultLibraryDirs(); }
 
 QSize TForm1::ScreenSize() const {
     const QScreen* screen = QGuiApplication::primaryScreen();

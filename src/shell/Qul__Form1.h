@@ -24,7 +24,7 @@
 #include "shell/Qul_FOptions.h"
 #include "shell/menu_screen.h"
 #include "shell/session_records.h"
-#include "table/button.h"
+#include "widgets/button.h"
 #include "table/table_input.h"
 #include "table/table_view.h"
 
@@ -74,10 +74,10 @@ private:
 };
 
 // The chat's send button: it also collects typed digits for the access code.
-class TSendButton : public table::TQulCardsButton {
+class TSendButton : public widgets::TQulCardsButton {
     Q_OBJECT
 public:
-    using table::TQulCardsButton::TQulCardsButton;
+    using widgets::TQulCardsButton::TQulCardsButton;
     QString Typed() const { return typed_; }
 
 signals:
@@ -116,14 +116,14 @@ public:
     table::TTableInput* Input() const { return input_; }
     TTitleScreen* Image1() const { return image1_; }
     TMenuScreen* MenuScreen() const { return menuScreen_; }
-    table::TQulCardsButton* ClubButton(int k) const { return clubButtons_[k]; }
-    table::TQulCardsButton* Button6() const { return button6_; }
-    table::TQulCardsButton* Button9() const { return button9_; }
-    table::TQulCardsButton* Button10() const { return button10_; }
-    table::TQulCardsButton* BHistory() const { return bHistory_; }
-    table::TQulCardsButton* BMode() const { return bMode_; }
-    table::TQulCardsButton* Button11() const { return button11_; }
-    table::TQulCardsButton* Panel4() const { return panel4_; }
+    widgets::TQulCardsButton* ClubButton(int k) const { return clubButtons_[k]; }
+    widgets::TQulCardsButton* Button6() const { return button6_; }
+    widgets::TQulCardsButton* Button9() const { return button9_; }
+    widgets::TQulCardsButton* Button10() const { return button10_; }
+    widgets::TQulCardsButton* BHistory() const { return bHistory_; }
+    widgets::TQulCardsButton* BMode() const { return bMode_; }
+    widgets::TQulCardsButton* Button11() const { return button11_; }
+    widgets::TQulCardsButton* Panel4() const { return panel4_; }
     recording::TGifRecorder* Recorder() const { return gifRecorder_; }
     calendarview::TCalendarPanels* Calendar() const { return calendar_; }
     const historyview::THistoryViewerState& HistoryState() const { return historyState_; }
@@ -232,14 +232,14 @@ private:
     table::TTableInput* input_ = nullptr;
     TTitleScreen* image1_ = nullptr;
     TMenuScreen* menuScreen_ = nullptr;
-    std::array<table::TQulCardsButton*, 6> clubButtons_{};
-    table::TQulCardsButton* button6_ = nullptr;
-    table::TQulCardsButton* button9_ = nullptr;
-    table::TQulCardsButton* bHistory_ = nullptr;
-    table::TQulCardsButton* button10_ = nullptr;
-    table::TQulCardsButton* bMode_ = nullptr;
-    table::TQulCardsButton* button11_ = nullptr;
-    table::TQulCardsButton* panel4_ = nullptr;
+    std::array<widgets::TQulCardsButton*, 6> clubButtons_{};
+    widgets::TQulCardsButton* button6_ = nullptr;
+    widgets::TQulCardsButton* button9_ = nullptr;
+    widgets::TQulCardsButton* bHistory_ = nullptr;
+    widgets::TQulCardsButton* button10_ = nullptr;
+    widgets::TQulCardsButton* bMode_ = nullptr;
+    widgets::TQulCardsButton* button11_ = nullptr;
+    widgets::TQulCardsButton* panel4_ = nullptr;
     TSendButton* bitBtn1_ = nullptr;
     QMenu* popupMenu1_ = nullptr;
     QAction* genCount_ = nullptr;

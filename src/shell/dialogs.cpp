@@ -7,14 +7,14 @@
 
 #include "records/club_file.h"
 #include "shell/texts.h"
-#include "table/resources.h"
+#include "widgets/resources.h"
 
 namespace shell {
 namespace {
 
-table::TQulCardsButton* DialogButton(const QString& caption, QWidget* parent) {
-    auto* button = new table::TQulCardsButton(caption, parent);
-    button->SetColorSB(table::TColorSB::DNavy);
+widgets::TQulCardsButton* DialogButton(const QString& caption, QWidget* parent) {
+    auto* button = new widgets::TQulCardsButton(caption, parent);
+    button->SetColorSB(widgets::TColorSB::DNavy);
     button->SetFontColour(QColor(0, 255, 255));
     button->SetColorMouse(QColor(255, 255, 0));
     return button;
@@ -151,8 +151,8 @@ TFormCount::TFormCount(const QString& playerName, const TCount& count, int accou
     heading->setFont(bold);
     heading->setGeometry(70, 14, 330, 30);
     auto* lamp = new QLabel(this);
-    const QImage account = table::LoadPicture(":", "Account48");
-    const QImage light = table::LoadPicture(":", accountState >= 3 ? "LampG24" : accountState == 2 ? "LampY24" : "LampR24");
+    const QImage account = widgets::LoadPicture(":", "Account48");
+    const QImage light = widgets::LoadPicture(":", accountState >= 3 ? "LampG24" : accountState == 2 ? "LampY24" : "LampR24");
     if (!account.isNull()) {
         QImage both = account.copy();
         QPainter p(&both);
@@ -236,8 +236,8 @@ void TFormEndGame::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), QColor(250, 245, 225));
     if (view_.Medal) {
-        const QImage medal = table::LoadPicture(":", "GMedal");
-        const QImage number = table::LoadPicture(":", QString("GPlace%1").arg(place_, 2, 10, QChar('0')));
+        const QImage medal = widgets::LoadPicture(":", "GMedal");
+        const QImage number = widgets::LoadPicture(":", QString("GPlace%1").arg(place_, 2, 10, QChar('0')));
         if (!medal.isNull()) {
             p.drawImage(width() - medal.width() - 20, 10, medal);
             if (!number.isNull()) {

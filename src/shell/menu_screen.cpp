@@ -7,7 +7,7 @@
 
 #include "shell/texts.h"
 #include "table/graphics.h"
-#include "table/resources.h"
+#include "widgets/resources.h"
 #include "words/words.h"
 
 namespace shell {
@@ -17,7 +17,7 @@ QRect ToQRect(const table::Rect& r) { return QRect(r.Left, r.Top, r.Width, r.Hei
 
 QString Utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
-QImage Picture(const QString& name) { return table::LoadPicture(":", name); }
+QImage Picture(const QString& name) { return widgets::LoadPicture(":", name); }
 
 // Digit colours of the second clock's six figures.
 constexpr const char* FigureDigits[7] = {"", "GRClock", "GAClock", "GGClock", "GYClock", "GVClock", "GNClock"};

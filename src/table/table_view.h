@@ -15,7 +15,7 @@
 
 #include "engine/URummyInt.h"
 #include "engine/events.h"
-#include "table/button.h"
+#include "widgets/button.h"
 #include "table/graphics.h"
 #include "table/painting.h"
 #include "table/sprite.h"
@@ -93,8 +93,8 @@ public:
     void EndFlight();
     bool FlightActive() const { return flightActive_; }
 
-    TQulCardsButton* Button7() const { return button7_; }
-    TQulCardsButton* Button8() const { return button8_; }
+    widgets::TQulCardsButton* Button7() const { return button7_; }
+    widgets::TQulCardsButton* Button8() const { return button8_; }
 
     // engine::TableEvents
     void ShowGameScreen() override;
@@ -149,8 +149,8 @@ private:
     FlightPacing pacing_;
     std::function<void(int)> sleep_;
 
-    TQulCardsButton* button7_ = nullptr;
-    TQulCardsButton* button8_ = nullptr;
+    widgets::TQulCardsButton* button7_ = nullptr;
+    widgets::TQulCardsButton* button8_ = nullptr;
     QTimer timer1_;
     bool driveTimer_ = true;
 };

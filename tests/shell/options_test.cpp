@@ -461,8 +461,8 @@ TEST(OptionsDialog, DownloadButtonFetchesTheLibraryIntoTheParentFolder) {
     ToMenu(form);
     WithOptions(form, [&](shell::TFormOptions& dialog) {
         dialog.PageControl1->setCurrentIndex(7);
-        table::TQulCardsButton* graph = dialog.DownloadButton("ButtonDLLGraph");
-        table::TQulCardsButton* radio = dialog.DownloadButton("ButtonDLLRadio");
+        widgets::TQulCardsButton* graph = dialog.DownloadButton("ButtonDLLGraph");
+        widgets::TQulCardsButton* radio = dialog.DownloadButton("ButtonDLLRadio");
         ASSERT_TRUE(graph->isEnabled());
         // A file the server does not have: the button stays enabled.
         QTest::mouseClick(radio, Qt::LeftButton);

@@ -13,7 +13,7 @@
 #include "media/effects.h"
 #include "shell/dialogs.h"
 #include "shell/fonts.h"
-#include "table/resources.h"
+#include "widgets/resources.h"
 
 namespace shelltest {
 
@@ -36,7 +36,7 @@ void EnsureApp() {
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv);
     shell::InstallFontSubstitutions();
-    table::RegisterBuiltinResources(QString(MORVANE_BIN_DIR) + "/morvane-builtin.rcc");
+    widgets::RegisterBuiltinResources(QString(MORVANE_BIN_DIR) + "/morvane-builtin.rcc");
     media::SetWaitFunction([](int) {});
 }
 

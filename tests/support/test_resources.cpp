@@ -1,4 +1,4 @@
-#include "test_resources.h"
+#include "support/test_resources.h"
 
 #include <QApplication>
 #include <QDir>
@@ -9,15 +9,15 @@
 #include <gtest/gtest.h>
 
 #include "engine/cards.h"
-#include "table/resources.h"
+#include "widgets/resources.h"
 
-namespace tabletest {
+namespace resourcetest {
 
 void EnsureApp() {
     static QApplication* app = [] {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
-        static char name[] = "table_widget_tests";
+        static char name[] = "widget_tests";
         static char* argv[] = {name, nullptr};
         return new QApplication(argc, argv);
     }();
@@ -206,10 +206,10 @@ Resources& Resources::Get() {
         QDir().mkpath(r->libraryDir);
         const QString builtin = r->dir.filePath("builtin.rcc");
         EXPECT_TRUE(Pack(builtin, BuiltinPictures()));
-        EXPECT_TRUE(table::RegisterBuiltinResources(builtin));
+        EXPECT_TRUE(widgets::RegisterBuiltinResources(builtin));
         return r;
     }();
     return *resources;
 }
 
-}  // namespace tabletest
+}  // namespace resourcetest

@@ -2,12 +2,12 @@
 
 #include <QPainter>
 
-#include "table/button.h"
-#include "test_resources.h"
+#include "widgets/button.h"
+#include "support/test_resources.h"
 
 namespace {
 
-using namespace table;
+using namespace widgets;
 
 QColor Recoloured(QColor in, TColorSB scheme, bool nata = false, int light = 0) {
     return QColor::fromRgba(RecolourPixel(in.rgba(), scheme, nata, light));
@@ -76,7 +76,7 @@ QImage Render(TQulCardsButton& button, bool pressed = false, bool focus = false)
 }
 
 TEST(ButtonDrawing, OldLookMiddleLinesInEveryScheme) {
-    tabletest::Resources::Get();
+    resourcetest::Resources::Get();
     TQulCardsButton button;
     button.resize(120, 30);
     EXPECT_EQ(Render(button).pixelColor(60, 10), QColor(0xB8, 0x6C, 0x6C));
@@ -96,7 +96,7 @@ TEST(ButtonDrawing, OldLookMiddleLinesInEveryScheme) {
 }
 
 TEST(ButtonDrawing, PressedShiftsByOnePixel) {
-    tabletest::Resources::Get();
+    resourcetest::Resources::Get();
     TQulCardsButton button("Go");
     button.resize(120, 30);
     const QImage up = Render(button);
@@ -117,7 +117,7 @@ int CountColour(const QImage& image, QColor colour) {
 }
 
 TEST(ButtonDrawing, CaptionColours) {
-    tabletest::Resources::Get();
+    resourcetest::Resources::Get();
     TQulCardsButton button("MMMM");
     button.resize(160, 30);
     QFont font("DejaVu Sans");
@@ -140,7 +140,7 @@ TEST(ButtonDrawing, CaptionColours) {
 }
 
 TEST(ButtonDrawing, FocusMarks) {
-    tabletest::Resources::Get();
+    resourcetest::Resources::Get();
     TQulCardsButton button;
     button.resize(120, 30);
     const QImage plain = Render(button);
@@ -162,7 +162,7 @@ TEST(ButtonDrawing, FocusMarks) {
 }
 
 TEST(ButtonDrawing, OtherHeightsStretchTheCaps) {
-    tabletest::Resources::Get();
+    resourcetest::Resources::Get();
     TQulCardsButton button;
     button.resize(120, 37);
     const QImage smooth = Render(button);

@@ -1,4 +1,4 @@
-#include "table/cursors.h"
+#include "widgets/cursors.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -14,9 +14,9 @@
 #include <QVector>
 #include <QWidget>
 
-#include "table/resources.h"
+#include "widgets/resources.h"
 
-namespace table {
+namespace widgets {
 
 namespace {
 
@@ -126,4 +126,4 @@ void ApplyDialogCursors(QWidget* dialog, bool custom) {
     }
 }
 
-}  // namespace table
+}  // namespace widgets

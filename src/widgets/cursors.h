@@ -8,7 +8,7 @@
 
 class QWidget;
 
-namespace table {
+namespace widgets {
 
 enum class CursorKind { Arrow, Hand, Wait, Edit };
 
@@ -28,4 +28,4 @@ QCursor CursorFor(CursorKind kind, bool custom);
 // and number fields, the hand over buttons, lists and tabs, the arrow elsewhere.
 void ApplyDialogCursors(QWidget* dialog, bool custom);
 
-}  // namespace table
+}  // namespace widgets

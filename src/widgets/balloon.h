@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <QWidget>
 
-namespace table {
+namespace widgets {
 
 enum class BalloonIcon { None, Info, Warning, Error };
 // Where the arrow sits: the balloon opens above or below the control, its
@@ -52,4 +52,4 @@ private:
     QPointer<QWidget> control_;
 };
 
-}  // namespace table
+}  // namespace widgets

@@ -8,9 +8,9 @@
 
 #include <functional>
 
-#include "table/button.h"
+#include "widgets/button.h"
 
-namespace table {
+namespace widgets {
 
 struct SpeedTexts {
     QString Caption = "Choice of speed";                  // UI word 299
@@ -43,4 +43,4 @@ private:
     std::function<void(int)> changed_;
 };
 
-}  // namespace table
+}  // namespace widgets

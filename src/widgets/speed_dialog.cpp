@@ -1,11 +1,11 @@
-#include "table/speed_dialog.h"
+#include "widgets/speed_dialog.h"
 
 #include <QLabel>
 #include <QPainter>
 
-#include "table/resources.h"
+#include "widgets/resources.h"
 
-namespace table {
+namespace widgets {
 
 int SpeedFrameInterval(int speed) {
     static constexpr int Intervals[7] = {110, 110, 95, 80, 65, 40, 25};
@@ -62,4 +62,4 @@ void TFormSpeed::paintEvent(QPaintEvent*) {
     p.drawText(QRect(x, icon.top() + 8, 22, 32), Qt::AlignCenter, QString(QChar(0x2665)));
 }
 
-}  // namespace table
+}  // namespace widgets

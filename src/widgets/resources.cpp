@@ -1,4 +1,4 @@
-#include "table/resources.h"
+#include "widgets/resources.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,7 +7,7 @@
 
 #include "paths/paths.h"
 
-namespace table {
+namespace widgets {
 
 bool RegisterBuiltinResources(const QString& rccFile) {
     return QFileInfo(rccFile).isReadable() && QResource::registerResource(rccFile);
@@ -72,4 +72,4 @@ QByteArray LoadData(const QString& root, const QString& name) {
     return file.readAll();
 }
 
-}  // namespace table
+}  // namespace widgets

@@ -1,11 +1,11 @@
-#include "table/balloon.h"
+#include "widgets/balloon.h"
 
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
 
-namespace table {
+namespace widgets {
 namespace {
 
 constexpr int ArrowHeight = 12;
@@ -140,4 +140,4 @@ void THintBalloon::paintEvent(QPaintEvent*) {
                Qt::TextWordWrap, text_);
 }
 
-}  // namespace table
+}  // namespace widgets

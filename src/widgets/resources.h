@@ -12,7 +12,7 @@
 #include <functional>
 #include <optional>
 
-namespace table {
+namespace widgets {
 
 // Registers a binary resource file as the program's own set (the build
 // writes it beside the executable); false when the file cannot be read.
@@ -55,4 +55,4 @@ QByteArray LoadData(const QString& root, const QString& name);
 // word followed by a space and the file name.
 using NoticeHook = std::function<void(const QString& text)>;
 
-}  // namespace table
+}  // namespace widgets

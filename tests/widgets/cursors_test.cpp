@@ -1,4 +1,4 @@
-#include "table/cursors.h"
+#include "widgets/cursors.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +9,12 @@
 #include <QPushButton>
 #include <QSpinBox>
 
-#include "test_resources.h"
+#include "support/test_resources.h"
 
 namespace {
 
 TEST(DialogCursors, FieldsButtonsAndTheRest) {
-    tabletest::Resources::Get();
+    resourcetest::Resources::Get();
     QDialog dialog;
     auto* edit = new QLineEdit(&dialog);
     auto* spin = new QSpinBox(&dialog);
@@ -22,7 +22,7 @@ TEST(DialogCursors, FieldsButtonsAndTheRest) {
     auto* list = new QComboBox(&dialog);
     auto* label = new QLabel("Name", &dialog);
 
-    table::ApplyDialogCursors(&dialog, false);
+    widgets::ApplyDialogCursors(&dialog, false);
     EXPECT_EQ(edit->cursor().shape(), Qt::IBeamCursor);
     EXPECT_EQ(spin->cursor().shape(), Qt::IBeamCursor);
     EXPECT_EQ(button->cursor().shape(), Qt::PointingHandCursor);
@@ -30,29 +30,29 @@ TEST(DialogCursors, FieldsButtonsAndTheRest) {
     EXPECT_EQ(label->cursor().shape(), Qt::ArrowCursor);
 
     // With the option on, the program's own pictures replace the system's.
-    table::ApplyDialogCursors(&dialog, true);
-    EXPECT_EQ(edit->cursor().shape(), table::CursorFor(table::CursorKind::Edit, true).shape());
-    EXPECT_EQ(button->cursor().shape(), table::CursorFor(table::CursorKind::Hand, true).shape());
+    widgets::ApplyDialogCursors(&dialog, true);
+    EXPECT_EQ(edit->cursor().shape(), widgets::CursorFor(widgets::CursorKind::Edit, true).shape());
+    EXPECT_EQ(button->cursor().shape(), widgets::CursorFor(widgets::CursorKind::Hand, true).shape());
 }
 
 TEST(ProgramCursors, AnimatedCursorsStepThroughTheirFrames) {
-    tabletest::Resources::Get();
+    resourcetest::Resources::Get();
     QWidget widget;
-    widget.setCursor(table::ProgramCursor("CURHAND", 0));
+    widget.setCursor(widgets::ProgramCursor("CURHAND", 0));
     ASSERT_EQ(widget.cursor().shape(), Qt::BitmapCursor);
     EXPECT_EQ(widget.cursor().hotSpot(), QPoint(8, 2));
     const qint64 first = widget.cursor().pixmap().cacheKey();
-    ASSERT_TRUE(table::AdvanceCursorFrame(&widget));
-    EXPECT_EQ(widget.cursor().pixmap().cacheKey(), table::ProgramCursor("CURHAND", 1).pixmap().cacheKey());
+    ASSERT_TRUE(widgets::AdvanceCursorFrame(&widget));
+    EXPECT_EQ(widget.cursor().pixmap().cacheKey(), widgets::ProgramCursor("CURHAND", 1).pixmap().cacheKey());
     EXPECT_NE(widget.cursor().pixmap().cacheKey(), first);
-    ASSERT_TRUE(table::AdvanceCursorFrame(&widget));
-    ASSERT_TRUE(table::AdvanceCursorFrame(&widget));
+    ASSERT_TRUE(widgets::AdvanceCursorFrame(&widget));
+    ASSERT_TRUE(widgets::AdvanceCursorFrame(&widget));
     EXPECT_EQ(widget.cursor().pixmap().cacheKey(), first) << "the third step wraps to the first frame";
 
     QWidget plain;
     plain.setCursor(Qt::PointingHandCursor);
-    EXPECT_FALSE(table::AdvanceCursorFrame(&plain)) << "a system cursor is left alone";
-    EXPECT_FALSE(table::AdvanceCursorFrame(nullptr));
+    EXPECT_FALSE(widgets::AdvanceCursorFrame(&plain)) << "a system cursor is left alone";
+    EXPECT_FALSE(widgets::AdvanceCursorFrame(nullptr));
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
-namespace tabletest {
+namespace resourcetest {
 
 // A QApplication on the offscreen platform, made once for the test binary.
 void EnsureApp();
@@ -39,4 +39,4 @@ struct Resources {
     static Resources& Get();
 };
 
-}  // namespace tabletest
+}  // namespace resourcetest

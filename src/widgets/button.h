@@ -10,7 +10,7 @@
 
 #include <functional>
 
-namespace table {
+namespace widgets {
 
 enum class TColorSB { DRed, DGreen, DBlue, DNavy, DYellow, DViolet, DOrang, DCards };
 enum class THeightSB { D30, D45, D60 };
@@ -105,4 +105,4 @@ private:
     GlyphLayout layout_ = GlyphLayout::Left;
 };
 
-}  // namespace table
+}  // namespace widgets

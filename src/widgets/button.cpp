@@ -1,4 +1,4 @@
-#include "table/button.h"
+#include "widgets/button.h"
 
 #include <QEnterEvent>
 #include <QFontMetrics>
@@ -11,9 +11,9 @@
 #include <cmath>
 
 #include "table/layout.h"
-#include "table/resources.h"
+#include "widgets/resources.h"
 
-namespace table {
+namespace widgets {
 namespace {
 
 QString pictureRoot = ":";
@@ -58,25 +58,25 @@ void Scheme(int& r, int& g, int& b, TColorSB scheme, bool nata, bool nearRed) {
         case TColorSB::DViolet: b = R; break;
         case TColorSB::DOrang:
             if (G < R && B < R) {
-                b = Nearest(0.7 * B);
-                g = b + Nearest(0.4 * (R - b));
+                b = table::Nearest(0.7 * B);
+                g = b + table::Nearest(0.4 * (R - b));
             }
             break;
         case TColorSB::DCards:
             if (!nata) {
-                r = Nearest(0.7 * R);
+                r = table::Nearest(0.7 * R);
                 g = 0;
                 b = R;
             } else if (nearRed) {
-                r = Nearest(0.6 * R);
-                g = Nearest(0.7 * G);
+                r = table::Nearest(0.6 * R);
+                g = table::Nearest(0.7 * G);
                 b = R;
             }
             break;
     }
 }
 
-int Lighten(int v, int k) { return Nearest(v + (255 - v) * k / 100.0); }
+int Lighten(int v, int k) { return table::Nearest(v + (255 - v) * k / 100.0); }
 
 // Red pill artwork for a cap or middle picture the resources do not hold:
 // "R29_L" style names, old look "R", new look "Q".
@@ -189,7 +189,7 @@ QImage SmoothResample(const QImage& picture, int tw, int th) {
             const int x1 = std::min(x0 + 1, sw - 1);
             const float w00 = (1 - fx) * (1 - fy), w10 = fx * (1 - fy), w01 = (1 - fx) * fy, w11 = fx * fy;
             auto mix = [&](int (*channel)(QRgb)) {
-                return Nearest(w00 * channel(top[x0]) + w10 * channel(top[x1]) + w01 * channel(bottom[x0]) +
+                return table::Nearest(w00 * channel(top[x0]) + w10 * channel(top[x1]) + w01 * channel(bottom[x0]) +
                                w11 * channel(bottom[x1]));
             };
             target[x] = qRgba(mix(qRed), mix(qGreen), mix(qBlue), mix(qAlpha));
@@ -210,7 +210,7 @@ QColor FocusDotColour(TColorSB scheme) { return QColor::fromRgb(Dots[static_cast
 int CapWidth(int height) {
     const int base = height <= 30 ? 8 : height <= 45 ? 13 : 17;
     const int reference = height <= 30 ? 30 : height <= 45 ? 45 : 60;
-    return Nearest(static_cast<double>(base) * height / reference);
+    return table::Nearest(static_cast<double>(base) * height / reference);
 }
 
 void TQulCardsButton::SetPictureRoot(const QString& root) { pictureRoot = root; }
@@ -286,11 +286,11 @@ void TQulCardsButton::DrawButton(QPainter& target, bool pressed, bool focusMark)
         const QIcon glyph = icon();
         if (!glyph.isNull()) {
             const QSize size = iconSize();
-            const int inset = n == 0 ? Nearest(1.6 * capW) : n == 1 ? 15 : n == 2 ? 18 : 20;
-            const int y = Nearest((h - size.height() - 1) / 2.0);
+            const int inset = n == 0 ? table::Nearest(1.6 * capW) : n == 1 ? 15 : n == 2 ? 18 : 20;
+            const int y = table::Nearest((h - size.height() - 1) / 2.0);
             const int x = layout_ == GlyphLayout::Left    ? inset
                           : layout_ == GlyphLayout::Right ? W - size.width() - inset
-                                                          : Nearest((W - size.width()) / 2.0);
+                                                          : table::Nearest((W - size.width()) / 2.0);
             p.drawPixmap(x, y, glyph.pixmap(size, isEnabled() ? QIcon::Normal : QIcon::Disabled));
         }
     }
@@ -338,7 +338,7 @@ void TQulCardsButton::DrawButton(QPainter& target, bool pressed, bool focusMark)
             corner = across;
         } else {
             const int r = h <= 20 ? 3 : h <= 30 ? 4 : h <= 60 ? 5 : 6;
-            across = Nearest(0.8 * capW);
+            across = table::Nearest(0.8 * capW);
             down = r;
             corner = 2 * r;
         }
@@ -349,7 +349,7 @@ void TQulCardsButton::DrawButton(QPainter& target, bool pressed, bool focusMark)
     } else {
         const int d = h <= 20 ? 3 : h <= 30 ? 4 : h <= 45 ? 5 : h <= 60 ? 6 : 7;
         const int inset = n == 0 ? capW : n == 1 ? 10 : n == 2 ? 13 : 15;
-        const int top = c + Nearest(h / 2.0 - d / 2.0);
+        const int top = c + table::Nearest(h / 2.0 - d / 2.0);
         target.setPen(Qt::NoPen);
         target.setBrush(FocusDotColour(FColorSB));
         target.drawEllipse(QRect(c + inset, top, d, d));
@@ -385,4 +385,4 @@ void TQulCardsButton::changeEvent(QEvent* event) {
     }
 }
 
-}  // namespace table
+}  // namespace widgets
