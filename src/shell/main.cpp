@@ -2,7 +2,7 @@
 #include <QApplication>
 #include <QDir>
 
-#include "shell/Qul__Form1.h"
+#include "shell/main_window.h"
 #include "shell/fonts.h"
 #include "widgets/cursors.h"
 #include "widgets/resources.h"

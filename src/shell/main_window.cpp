@@ -1,4 +1,4 @@
-#include "shell/Qul__Form1.h"
+#include "shell/main_window.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -123,7 +123,7 @@ void TSendButton::focusOutEvent(QFocusEvent* event) {
     widgets::TQulCardsButton::focusOutEvent(event);
 }
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+TForm1::TForm1(QWidget* parent) : QWidget(parent), club_(paths::ComputerClubFile(), ClubRun) {
     setWindowTitle(Product());
     move(0, 0);
     setFixedSize(table::DesignWidth, table::DesignHeight);
@@ -139,7 +139,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     view_->AttachGame(game_.get());
     game_->SetSeatController(1, &seat1_);
     game_->SetSeatController(2, &seat2_);
-    recorder_ = std::make_unique<TSessionRecords>(Player, ClubRun);
+    recorder_ = std::make_unique<TSessionRecords>(club_.Player(), ClubRun);
     recorder_->ClubFile = ClubFile();
     recorder_->HistoryDir = paths::HistoryDir();
     recorder_->HistoryBase = records::HistoryBaseName(paths::ComputerClubFileName);
@@ -652,26 +652,19 @@ void TForm1::StartSession() {
 
 void TForm1::ClubButtonClick(int k) {
     view_->PlayEffect("WOpenFo", false);
-    const auto member = records::LoadMember(ClubFile(), k);
+    const auto member = club_.Member(k);
     if (!member) {
         return;
     }
-    const std::filesystem::path club = ClubFile();
     TFormPassword dialog(k, FromCp1251(member->Name), QString(),
-                         [club, k](const QString& typed) {
-                             return records::CheckMemberPassword(club, k, ToCp1251(typed));
-                         },
+                         [this, k](const QString& typed) { return club_.CheckPassword(k, ToCp1251(typed)); },
                          this);
     widgets::ApplyDialogCursors(&dialog, Settings.CustomCursor);
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
-    engine::TableState& s = Game().State();
-    s.PlayerSlot = static_cast<std::uint8_t>(k);
-    s.PlayerName = member->Name;
-    s.GameNo = member->GameNo;
-    s.StartScore = member->TotalScore;
-    Player = {member->Name, member->PasswordCode, member->Rating};
+    club_.LogIn(k, *member);
+    club_.ApplyToTable(Game().State());
     StartSession();
 }
 
@@ -683,12 +676,8 @@ void TForm1::Button6Click() {
         return;
     }
     const std::string name = ToCp1251(dialog.Name());
-    engine::TableState& s = Game().State();
-    s.PlayerSlot = 6;
-    s.PlayerName = name;
-    s.GameNo = 0;
-    s.StartScore = 0;
-    Player = {name, records::EncodePassword(ToCp1251(dialog.Password())).value_or(std::string()), 0.0};
+    club_.NewPlayer(name, ToCp1251(dialog.Password()));
+    club_.ApplyToTable(Game().State());
     Settings.PlayerName = name;
     StartSession();
 }
@@ -752,12 +741,7 @@ void TForm1::GameScreenLeft() {
     ShowMenu();
 }
 
-void TForm1::RemovePlayerFromClub() {
-    const engine::TableState& s = Game().State();
-    if (!s.OnlineMode && s.PlayerSlot >= 1 && s.PlayerSlot <= 5) {
-        records::DeleteMember(ClubFile(), s.PlayerSlot, ClubRun);
-    }
-}
+void TForm1::RemovePlayerFromClub() { club_.RemoveEarlyLeaver(Game().State().OnlineMode); }
 
 bool TForm1::Ask(const QString& text) {
     return QMessageBox::question(this, Product(), ForDisplay(text), QMessageBox::Yes | QMessageBox::No,
@@ -778,7 +762,7 @@ void TForm1::GenCountClick() {
         return;
     }
     view_->PlayEffect("WOpenFo", false);
-    TFormCount dialog(FromCp1251(Game().State().PlayerName), MakeCount(Game().State(), Player.Rating),
+    TFormCount dialog(FromCp1251(Game().State().PlayerName), MakeCount(Game().State(), club_.Player().Rating),
                       Game().State().AccountState, this);
     dialog.exec();
 }
@@ -808,33 +792,21 @@ void TForm1::ChangeNameClick() {
     if (!s.GameActive) {
         return;
     }
-    const std::uint8_t slot = s.PlayerSlot;
-    s.PlayerSlot = 6;
+    club_.BeginRename();
+    club_.ApplyToTable(s);
     TFormPassword dialog(6, QString(), FromCp1251(s.PlayerName), {}, this);
     widgets::ApplyDialogCursors(&dialog, Settings.CustomCursor);
     const bool accepted = dialog.exec() == QDialog::Accepted;
-    s.PlayerSlot = slot;
+    club_.EndRename();
+    club_.ApplyToTable(s);
     if (!accepted) {
         return;
     }
     const std::string name = ToCp1251(dialog.Name());
-    const std::string code = records::EncodePassword(ToCp1251(dialog.Password())).value_or(Player.PasswordCode);
-    if (slot >= 1 && slot <= 5) {
-        if (auto member = records::LoadMember(ClubFile(), slot)) {
-            member->Name = name;
-            member->PasswordCode = code;
-            const records::TRecordResult result = records::RecordSession(ClubFile(), *member, slot, false, ClubRun);
-            if (result.Write == records::ClubWrite::Failed) {
-                Notice(UiWord(97));
-            } else if (result.MemberPlace > 0) {
-                s.PlayerSlot = static_cast<std::uint8_t>(result.MemberPlace);
-            }
-        }
+    if (club_.Rename(name, ToCp1251(dialog.Password())) == club::RenameOutcome::DiskError) {
+        Notice(UiWord(97));
     }
-    Player.Name = name;
-    Player.PasswordCode = code;
-    s.PlayerName = name;
-    s.SeatName[3] = name;
+    club_.ApplyToTable(s);
     Settings.PlayerName = name;
     Notice(UiWord(76) + dialog.Name());
     view_->ShowPlate(3, engine::PlateText::Name, 0);

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 
+#include "club/club_session.h"
 #include "computer/move_policy.h"
 #include "engine/URummyInt.h"
 #include "records/club_file.h"
@@ -109,7 +110,6 @@ public:
 
     settings::TSettings Settings;
     records::TClubRun ClubRun;
-    TPlayerRecord Player;
 
     engine::URummyInt& Game() { return *game_; }
     TGameTable* View() const { return view_; }
@@ -225,6 +225,8 @@ private:
     void Notice(const QString& text);
     std::optional<records::TClubFile> ReadClub() const;
 
+    // Declared before the records, which keep its player record.
+    club::TClubSession club_;
     TGameTable* view_ = nullptr;
     std::unique_ptr<engine::URummyInt> game_;
     computer::ComputerSeat seat1_, seat2_;
