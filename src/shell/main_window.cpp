@@ -19,6 +19,7 @@
 #include "calendarview/calendar_panels.h"
 #include "download/download.h"
 #include "media/effects.h"
+#include "options/options_dialog.h"
 #include "recording/gif_recorder.h"
 #include "settings/service_address.h"
 #include "shell/click_burst.h"
@@ -26,7 +27,7 @@
 #include "records/club_file.h"
 #include "records/history.h"
 #include "shell/dialogs.h"
-#include "shell/texts.h"
+#include "widgets/texts.h"
 #include "widgets/cursors.h"
 #include "widgets/resources.h"
 #include "widgets/speed_dialog.h"
@@ -143,7 +144,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), club_(paths::ComputerClubFile
     recorder_->ClubFile = ClubFile();
     recorder_->HistoryDir = paths::HistoryDir();
     recorder_->HistoryBase = records::HistoryBaseName(paths::ComputerClubFileName);
-    recorder_->OnDiskError = [this] { Notice(UiWord(97)); };
+    recorder_->OnDiskError = [this] { Notice(widgets::UiWord(97)); };
     recorder_->OnEndOfCycle = [this](const records::TChampionEntry& entry) {
         const PlayKind kind = Game().State().AccountState >= 2 ? PlayKind::LocalLoggedIn : PlayKind::Local;
         TFormEndGame dialog(entry.ChampionPlace, entry.ChampionScore, kind, Settings.GifAnimation, this);
@@ -339,12 +340,12 @@ void TForm1::ApplyMenuFonts() {
     const table::TableLayout& l = view_->Layout();
     const double f = l.WindowSize == 1 ? 1.0 : 0.9;
     const QFont buttonFont = table::CellFont(
-        FromCp1251(st.DecorFontName), table::Nearest(table::FontSize(20, table::FontKind::Decor, pct) * l.ScaleK * f),
+        widgets::FromCp1251(st.DecorFontName), table::Nearest(table::FontSize(20, table::FontKind::Decor, pct) * l.ScaleK * f),
         true);
     const QFont listFont =
         l.WindowSize == 1
-            ? table::CellFont(FromCp1251(st.FixedFontSmall), table::FontSize(11, table::FontKind::Fixed, pct), false)
-            : table::CellFont(FromCp1251(st.FixedFontLarge),
+            ? table::CellFont(widgets::FromCp1251(st.FixedFontSmall), table::FontSize(11, table::FontKind::Fixed, pct), false)
+            : table::CellFont(widgets::FromCp1251(st.FixedFontLarge),
                               table::FontSize(table::Nearest(l.ScaleK * 16), table::FontKind::Conew, pct), true);
     for (int k = 1; k <= 5; ++k) {
         clubButtons_[k]->setFont(listFont);
@@ -355,8 +356,8 @@ void TForm1::ApplyMenuFonts() {
         w->setFont(buttonFont);
     }
     table::TableFonts& fonts = view_->Painter().Fonts;
-    fonts.DecorFontName = FromCp1251(st.DecorFontName);
-    fonts.TextFontName = FromCp1251(st.TextFontName);
+    fonts.DecorFontName = widgets::FromCp1251(st.DecorFontName);
+    fonts.TextFontName = widgets::FromCp1251(st.TextFontName);
     fonts.Pct = pct;
 }
 
@@ -434,12 +435,12 @@ void TForm1::FirstPaintSteps() {
             const int word = check.Status == records::ClubStatus::Missing ? 93 : 92;
             Stopped = true;
             timer1_.stop();
-            Notice(UiWord(word) + " \"" + PathText(path) + "\"!");
+            Notice(widgets::UiWord(word) + " \"" + PathText(path) + "\"!");
             close();
             return;
         }
         if (check.BadAttributes) {
-            Notice(UiWord(90) + PathText(path) + UiWord(91));
+            Notice(widgets::UiWord(90) + PathText(path) + widgets::UiWord(91));
         }
         if (path == ClubFile() && check.RussianStart) {
             Settings.LangId = 1;
@@ -465,12 +466,12 @@ void TForm1::ApplySettings() {
     s.FlyCards = st.FlyCards;
     s.AcePoints = static_cast<std::uint8_t>(st.AcePoints == 11 ? 11 : 1);
     view_->Graphics().SetLibraryDirs(widgets::DefaultLibraryDirs());
-    view_->Graphics().SetNoticeWord(UiWord(93));
+    view_->Graphics().SetNoticeWord(widgets::UiWord(93));
     view_->Graphics().SetNoticeHook([this](const QString& text) { ShowNotice(text); });
     view_->SetFlySpeed(st.FlySpeed);
     input_->LangId = words::Language();
     input_->VoiceDirs = widgets::DefaultLibraryDirs();
-    gifRecorder_->SetBannerText(UiWord(297));
+    gifRecorder_->SetBannerText(widgets::UiWord(297));
     calendar_->SetLibraryDirs(widgets::DefaultLibraryDirs());
     ApplyCursors();
     LayoutWindow();
@@ -483,34 +484,34 @@ void TForm1::ApplyWords() {
     }
     setWindowTitle(Product());
     table::TableTexts& t = view_->Texts;
-    t.Game = GameWord(7);
-    t.Rummy = GameWord(439);
-    t.DeadHeat = GameWord(330);
-    t.ToBegin = GameWord(8);
-    t.ToBeginOfRound = GameWord(9);
-    t.Sort = GameWord(440);
-    t.NextGame = GameWord(5);
-    t.ExitToMenu = UiWord(21);
+    t.Game = widgets::GameWord(7);
+    t.Rummy = widgets::GameWord(439);
+    t.DeadHeat = widgets::GameWord(330);
+    t.ToBegin = widgets::GameWord(8);
+    t.ToBeginOfRound = widgets::GameWord(9);
+    t.Sort = widgets::GameWord(440);
+    t.NextGame = widgets::GameWord(5);
+    t.ExitToMenu = widgets::UiWord(21);
     view_->Painter().GameWord = t.Game;
     view_->ControlsChanged();
-    input_->Texts = {GameWord(6), UiWord(84), UiWord(85), UiWord(86)};
+    input_->Texts = {widgets::GameWord(6), widgets::UiWord(84), widgets::UiWord(85), widgets::UiWord(86)};
     input_->LangId = words::Language();
-    button6_->setText(UiWord(0));
-    button9_->setText(UiWord(3));
-    bHistory_->setText(UiWord(5));
-    button10_->setText(UiWord(2));
-    bMode_->setText(UiWord(6));
-    button11_->setText(UiWord(4));
-    bitBtn1_->setText(UiWord(158));
-    genCount_->setText(UiWord(25));
-    quit_->setText(UiWord(21));
-    changeName_->setText(UiWord(26));
-    mSpeed_->setText(UiWord(298));
-    help_->setText(UiWord(27));
-    about_->setText(UiWord(29));
-    mRadio_->setText(GameWord(611));
-    mChat_->setText(UiWord(178));
-    gifRecorder_->SetBannerText(UiWord(297));
+    button6_->setText(widgets::UiWord(0));
+    button9_->setText(widgets::UiWord(3));
+    bHistory_->setText(widgets::UiWord(5));
+    button10_->setText(widgets::UiWord(2));
+    bMode_->setText(widgets::UiWord(6));
+    button11_->setText(widgets::UiWord(4));
+    bitBtn1_->setText(widgets::UiWord(158));
+    genCount_->setText(widgets::UiWord(25));
+    quit_->setText(widgets::UiWord(21));
+    changeName_->setText(widgets::UiWord(26));
+    mSpeed_->setText(widgets::UiWord(298));
+    help_->setText(widgets::UiWord(27));
+    about_->setText(widgets::UiWord(29));
+    mRadio_->setText(widgets::GameWord(611));
+    mChat_->setText(widgets::UiWord(178));
+    gifRecorder_->SetBannerText(widgets::UiWord(297));
     LayoutMenu();
     RefreshClubList();
 }
@@ -530,13 +531,13 @@ std::optional<records::TClubFile> TForm1::ReadClub() const {
 
 void TForm1::RefreshClubList() {
     const bool byRating = Settings.ClubSortMode == 2;
-    QString header = UiWord(7);
+    QString header = widgets::UiWord(7);
     if (byRating) {
         // The rating heading is the score heading with its last word changed.
-        const QString score = UiWord(19);
+        const QString score = widgets::UiWord(19);
         const int at = header.lastIndexOf(score);
         if (at >= 0) {
-            header.replace(at, score.size(), UiWord(217));
+            header.replace(at, score.size(), widgets::UiWord(217));
         }
     }
     panel4_->setText(header);
@@ -545,7 +546,7 @@ void TForm1::RefreshClubList() {
         QString text = "###";
         if (club) {
             if (const auto member = records::DecodeMemberLine(club->Member(k))) {
-                const QString name = FromCp1251(member->Name).left(records::ClubNameWidth);
+                const QString name = widgets::FromCp1251(member->Name).left(records::ClubNameWidth);
                 if (byRating) {
                     text = name.leftJustified(20) + QString::number(member->GameNo).rightJustified(7) +
                            QString::number(member->Rating, 'f', 2).rightJustified(9);
@@ -656,8 +657,8 @@ void TForm1::ClubButtonClick(int k) {
     if (!member) {
         return;
     }
-    TFormPassword dialog(k, FromCp1251(member->Name), QString(),
-                         [this, k](const QString& typed) { return club_.CheckPassword(k, ToCp1251(typed)); },
+    TFormPassword dialog(k, widgets::FromCp1251(member->Name), QString(),
+                         [this, k](const QString& typed) { return club_.CheckPassword(k, widgets::ToCp1251(typed)); },
                          this);
     widgets::ApplyDialogCursors(&dialog, Settings.CustomCursor);
     if (dialog.exec() != QDialog::Accepted) {
@@ -670,13 +671,13 @@ void TForm1::ClubButtonClick(int k) {
 
 void TForm1::Button6Click() {
     view_->PlayEffect("WOpenFo", false);
-    TFormPassword dialog(6, QString(), FromCp1251(Settings.PlayerName), {}, this);
+    TFormPassword dialog(6, QString(), widgets::FromCp1251(Settings.PlayerName), {}, this);
     widgets::ApplyDialogCursors(&dialog, Settings.CustomCursor);
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
-    const std::string name = ToCp1251(dialog.Name());
-    club_.NewPlayer(name, ToCp1251(dialog.Password()));
+    const std::string name = widgets::ToCp1251(dialog.Name());
+    club_.NewPlayer(name, widgets::ToCp1251(dialog.Password()));
     club_.ApplyToTable(Game().State());
     Settings.PlayerName = name;
     StartSession();
@@ -686,7 +687,7 @@ void TForm1::Button9Click() {
     view_->PlayEffect("WOpenFo", false);
     const auto club = ReadClub();
     if (!club) {
-        Notice(UiWord(92) + " \"" + PathText(Settings.NetMode ? LanClubFile() : ClubFile()) + "\"!");
+        Notice(widgets::UiWord(92) + " \"" + PathText(Settings.NetMode ? LanClubFile() : ClubFile()) + "\"!");
         return;
     }
     TFormTopTen dialog(*club, Settings.NetMode, Settings.GifAnimation, this);
@@ -694,7 +695,7 @@ void TForm1::Button9Click() {
 }
 
 void TForm1::Button10Click() {
-    OpenOptions(*this, lastOptionsPage_, musicBoxGuard_, this);
+    options::OpenOptions(*this, lastOptionsPage_, musicBoxGuard_, this);
 }
 
 void TForm1::BHistoryClick() {
@@ -705,7 +706,7 @@ void TForm1::BHistoryClick() {
 void TForm1::ImTRClick() {
     view_->PlayEffect("WOpenFo", false);
     if (Game().State().AccountState <= 1) {
-        Notice(GameWord(639));
+        Notice(widgets::GameWord(639));
     }
 }
 
@@ -744,12 +745,12 @@ void TForm1::GameScreenLeft() {
 void TForm1::RemovePlayerFromClub() { club_.RemoveEarlyLeaver(Game().State().OnlineMode); }
 
 bool TForm1::Ask(const QString& text) {
-    return QMessageBox::question(this, Product(), ForDisplay(text), QMessageBox::Yes | QMessageBox::No,
+    return QMessageBox::question(this, Product(), widgets::ForDisplay(text), QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::No) == QMessageBox::Yes;
 }
 
 void TForm1::Notice(const QString& text) {
-    QMessageBox::information(this, Product(), ForDisplay(text));
+    QMessageBox::information(this, Product(), widgets::ForDisplay(text));
 }
 
 void TForm1::contextMenuEvent(QContextMenuEvent* event) {
@@ -762,7 +763,7 @@ void TForm1::GenCountClick() {
         return;
     }
     view_->PlayEffect("WOpenFo", false);
-    TFormCount dialog(FromCp1251(Game().State().PlayerName), MakeCount(Game().State(), club_.Player().Rating),
+    TFormCount dialog(widgets::FromCp1251(Game().State().PlayerName), MakeCount(Game().State(), club_.Player().Rating),
                       Game().State().AccountState, this);
     dialog.exec();
 }
@@ -771,7 +772,7 @@ void TForm1::QuitClick() {
     if (TitleShown || MenuShown) {
         return;
     }
-    if (!Ask(UiWord(22) + "\n" + UiWord(23))) {
+    if (!Ask(widgets::UiWord(22) + "\n" + widgets::UiWord(23))) {
         return;
     }
     gifRecorder_->SaveGifRecording();
@@ -794,7 +795,7 @@ void TForm1::ChangeNameClick() {
     }
     club_.BeginRename();
     club_.ApplyToTable(s);
-    TFormPassword dialog(6, QString(), FromCp1251(s.PlayerName), {}, this);
+    TFormPassword dialog(6, QString(), widgets::FromCp1251(s.PlayerName), {}, this);
     widgets::ApplyDialogCursors(&dialog, Settings.CustomCursor);
     const bool accepted = dialog.exec() == QDialog::Accepted;
     club_.EndRename();
@@ -802,18 +803,18 @@ void TForm1::ChangeNameClick() {
     if (!accepted) {
         return;
     }
-    const std::string name = ToCp1251(dialog.Name());
-    if (club_.Rename(name, ToCp1251(dialog.Password())) == club::RenameOutcome::DiskError) {
-        Notice(UiWord(97));
+    const std::string name = widgets::ToCp1251(dialog.Name());
+    if (club_.Rename(name, widgets::ToCp1251(dialog.Password())) == club::RenameOutcome::DiskError) {
+        Notice(widgets::UiWord(97));
     }
     club_.ApplyToTable(s);
     Settings.PlayerName = name;
-    Notice(UiWord(76) + dialog.Name());
+    Notice(widgets::UiWord(76) + dialog.Name());
     view_->ShowPlate(3, engine::PlateText::Name, 0);
 }
 
 void TForm1::MSpeedClick() {
-    widgets::SpeedTexts texts{UiWord(299), UiWord(300)};
+    widgets::SpeedTexts texts{widgets::UiWord(299), widgets::UiWord(300)};
     widgets::TFormSpeed dialog(Settings.FlySpeed, texts,
                              [this](int speed) {
                                  Settings.FlySpeed = speed;
@@ -836,12 +837,12 @@ void TForm1::HelpClick() {
             return;
         }
     }
-    Notice(UiWord(93) + " \"" + name + "\"");
+    Notice(widgets::UiWord(93) + " \"" + name + "\"");
 }
 
 void TForm1::AboutClick() {
     view_->PlayEffect("WOpenFo", false);
-    QMessageBox::about(this, UiWord(29), Product() + "\n" + VersionText);
+    QMessageBox::about(this, widgets::UiWord(29), Product() + "\n" + VersionText);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -852,7 +853,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     const bool inGame = !TitleShown && !MenuShown;
     if (inGame) {
         view_->PlayEffect("WOpenFo", false);
-        if (!Ask(UiWord(24) + "\n" + UiWord(23))) {
+        if (!Ask(widgets::UiWord(24) + "\n" + widgets::UiWord(23))) {
             event->ignore();
             return;
         }

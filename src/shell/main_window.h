@@ -22,7 +22,7 @@
 #include "records/club_file.h"
 #include "settings/settings.h"
 #include "historyview/history_viewer.h"
-#include "shell/Qul_FOptions.h"
+#include "options/options_host.h"
 #include "shell/menu_screen.h"
 #include "shell/session_records.h"
 #include "widgets/button.h"
@@ -93,7 +93,7 @@ private:
     QString typed_;
 };
 
-class TForm1 : public QWidget, public TOptionsHost {
+class TForm1 : public QWidget, public options::TOptionsHost {
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);

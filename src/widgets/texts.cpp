@@ -1,9 +1,9 @@
-#include "shell/texts.h"
+#include "widgets/texts.h"
 
 #include "text/cp1251.h"
 #include "words/words.h"
 
-namespace shell {
+namespace widgets {
 
 namespace {
 QString Utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
@@ -18,4 +18,4 @@ QString FromCp1251(const std::string& bytes) { return QString::fromStdString(tex
 
 std::string ToCp1251(const QString& text) { return text::Utf8ToCp1251Lossy(text.toStdString()); }
 
-}  // namespace shell
+}  // namespace widgets

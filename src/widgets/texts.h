@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace shell {
+namespace widgets {
 
 QString UiWord(int row);
 QString GameWord(int row);
@@ -14,4 +14,4 @@ QString ForDisplay(QString text);
 QString FromCp1251(const std::string& bytes);
 std::string ToCp1251(const QString& text);
 
-}  // namespace shell
+}  // namespace widgets

@@ -1,13 +1,11 @@
-// The menu screen's pieces, the options dialog acting on the main window,
-// the history viewer from the menu and the library download.
+// The options dialog acting on the main window, its tabs in every design and
+// the library download.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
-#include <QListWidget>
 #include <QMessageBox>
 #include <QTabBar>
-#include <QTableWidget>
 #include <QTest>
 
 #include <arpa/inet.h>
@@ -19,11 +17,17 @@
 #include <thread>
 
 #include "calendarview/calendar_panels.h"
-#include "historyview/history_viewer.h"
-#include "records/history.h"
-#include "shell/Qul_FOptions.h"
-#include "shell/menu_screen.h"
-#include "shell/texts.h"
+#include "options/background_tab.h"
+#include "options/cards_tab.h"
+#include "options/decks_tab.h"
+#include "options/design_tab.h"
+#include "options/fonts_tab.h"
+#include "options/game_tab.h"
+#include "options/general_tab.h"
+#include "options/option_choices.h"
+#include "options/options_dialog.h"
+#include "options/save_games_tab.h"
+#include "widgets/texts.h"
 #include "shell_support.h"
 #include "words/words.h"
 
@@ -46,10 +50,10 @@ void ToMenu(shell::TForm1& form) {
 
 // Opens the options dialog from the menu and runs `act` on it; the dialog
 // is closed with "Ok" afterwards.
-void WithOptions(shell::TForm1& form, const std::function<void(shell::TFormOptions&)>& act) {
+void WithOptions(shell::TForm1& form, const std::function<void(options::TFormOptions&)>& act) {
     bool ran = false;
     WhenModal([&](QWidget* modal) {
-        auto* dialog = qobject_cast<shell::TFormOptions*>(modal);
+        auto* dialog = qobject_cast<options::TFormOptions*>(modal);
         if (!dialog) {
             ADD_FAILURE() << "not the options dialog: " << modal->metaObject()->className();
             modal->close();
@@ -57,7 +61,7 @@ void WithOptions(shell::TForm1& form, const std::function<void(shell::TFormOptio
         }
         ran = true;
         act(*dialog);
-        QTest::mouseClick(dialog->Button1, Qt::LeftButton);
+        QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
     });
     QTest::mouseClick(form.Button10(), Qt::LeftButton);
     EXPECT_TRUE(ran);
@@ -74,16 +78,7 @@ void CloseNotices(shell::TForm1& form) {
 
 QRect R(const table::Rect& r) { return QRect(r.Left, r.Top, r.Width, r.Height); }
 
-TEST(MenuPieces, ClockFiguresDigitsSizeListAndCaptions) {
-    EnsureApp();
-    const std::vector<int> six{15, 24, 33, 42, 51, 60};
-    EXPECT_EQ(shell::ClockDigitX(6), six);
-    EXPECT_EQ(shell::ClockDigitX(2), (std::vector<int>{38, 58}));
-    EXPECT_TRUE(shell::ClockDigitX(7).empty());
-    EXPECT_EQ(shell::ClockFigureOfMinute(0), 1);
-    EXPECT_EQ(shell::ClockFigureOfMinute(17), 6);
-    EXPECT_EQ(shell::ClockFigureOfMinute(59), 6);
-
+TEST(OptionChoices, SizeListAndBackChangeGroup) {
     struct Size {
         QSize screen;
         int items;
@@ -91,68 +86,14 @@ TEST(MenuPieces, ClockFiguresDigitsSizeListAndCaptions) {
     const Size sizes[] = {{{1920, 1080}, 5}, {{1520, 1020}, 5}, {{1520, 1019}, 4}, {{1280, 1024}, 3},
                           {{1366, 768}, 3},  {{990, 670}, 3},   {{989, 1000}, 2}, {{800, 600}, 2}};
     for (const Size& s : sizes) {
-        EXPECT_EQ(shell::FittingWindowSizes(s.screen), s.items) << s.screen.width() << "x" << s.screen.height();
+        EXPECT_EQ(options::FittingWindowSizes(s.screen), s.items) << s.screen.width() << "x" << s.screen.height();
     }
-
-    words::SetLanguage(8);
-    EXPECT_EQ(shell::CaptionPictureName(8), "CapEng");
-    EXPECT_EQ(shell::EditionPictureName(1, true), "Net__Rus");
-    EXPECT_EQ(shell::EditionPictureName(3, false), "EliteFra");
-    words::SetLanguage(0);
-    EXPECT_EQ(shell::ClockFigureHint(1, {}), "Dynamic IQ for Windows (percent): NO CONNECT");
-    EXPECT_EQ(shell::ClockFigureHint(3, {}), "Best Windows Player: No: NO CONNECT");
-    EXPECT_EQ(shell::ClockFigureHint(4, {true, "12", "Ann", ""}), "Best Android Player: Ann");
 
     // The back change group follows the back style.
-    EXPECT_EQ(shell::BackChangeView(9, false).Selected, 2);
-    EXPECT_EQ(shell::BackChangeView(9, true).Enabled, (std::array<bool, 3>{false, false, true}));
-    EXPECT_EQ(shell::BackChangeView(3, true).Selected, 1);
-    EXPECT_EQ(shell::BackChangeView(12, false).Enabled, (std::array<bool, 3>{true, true, false}));
-}
-
-TEST(MenuScreen, SmallAndLargeWindowPiecesHintsAndTicks) {
-    for (const int size : {1, 5}) {
-        DataDir data(size);
-        shell::TForm1 form;
-        ToMenu(form);
-        shell::TMenuScreen* menu = form.MenuScreen();
-        const table::MenuScreen expected = table::LayoutMenuScreen(form.View()->Layout(), false);
-        EXPECT_EQ(form.Button6()->geometry(), R(expected.Button6)) << size;
-        EXPECT_EQ(menu->ImAc()->geometry(), R(expected.RightIcons[3]));
-        EXPECT_TRUE(menu->ImAc()->isVisible());
-        EXPECT_EQ(menu->ImAc()->toolTip(), "You are not logged in to your account!");
-        EXPECT_EQ(menu->ImTR()->toolTip(), "Online-Tournament");
-        EXPECT_EQ(menu->ImageAdvL2()->toolTip(), "Download \"Morvane.apk\"");
-        // No store link is known, so the Google Play icon never shows.
-        EXPECT_FALSE(menu->ImageAdvL3()->isVisible());
-        // Idle: no news and no chat waiting, so the small icons stay hidden.
-        EXPECT_FALSE(menu->NewsIcon()->isVisible());
-        EXPECT_FALSE(menu->ChatIcon()->isVisible());
-        EXPECT_EQ(menu->ImClock1()->isVisible(), size == 5);
-        EXPECT_EQ(menu->ImClock2()->isVisible(), size == 5);
-        EXPECT_EQ(menu->ImRadio()->isVisible(), size == 5);
-        EXPECT_EQ(menu->ImNews()->isVisible(), size == 5);
-        if (size == 5) {
-            EXPECT_TRUE(menu->ImClock2()->toolTip().endsWith(": NO CONNECT")) << menu->ImClock2()->toolTip().toStdString();
-            EXPECT_EQ(menu->ImRadio()->toolTip(), "Qul Internet-Radio: ");
-            EXPECT_EQ(menu->ImClock1()->geometry(), R(expected.ImClock1));
-            EXPECT_FALSE(menu->ImClock1()->Picture().isNull());
-        }
-        // Animations are off in the test settings: the two stand on frames 0 and 1.
-        EXPECT_EQ(menu->RxGIFAn1()->currentFrameNumber(), 0);
-        EXPECT_EQ(menu->RxGIFAn2()->currentFrameNumber(), 1);
-        EXPECT_EQ(menu->RxGIFAn1()->state(), QMovie::NotRunning);
-        // The flames move with Timer1.
-        EXPECT_EQ(form.Timer1().interval(), 20);
-        const int phase = menu->FlamePhase();
-        EXPECT_TRUE(WaitUntil([&] { return menu->FlamePhase() != phase; }, 2000));
-        // A click on the tournament icon asks to log in first.
-        QString message;
-        AnswerMessage(&message, QMessageBox::Ok);
-        QTest::mouseClick(menu->ImTR(), Qt::LeftButton);
-        EXPECT_EQ(message, "Log in to your account!");
-        EXPECT_TRUE(form.close());
-    }
+    EXPECT_EQ(options::BackChangeView(9, false).Selected, 2);
+    EXPECT_EQ(options::BackChangeView(9, true).Enabled, (std::array<bool, 3>{false, false, true}));
+    EXPECT_EQ(options::BackChangeView(3, true).Selected, 1);
+    EXPECT_EQ(options::BackChangeView(12, false).Enabled, (std::array<bool, 3>{true, true, false}));
 }
 
 TEST(OptionsDialog, OpeningKeepsTheWindowSizeAndASizeChangeRelaysTheMenu) {
@@ -160,15 +101,15 @@ TEST(OptionsDialog, OpeningKeepsTheWindowSizeAndASizeChangeRelaysTheMenu) {
     shell::TForm1 form;
     ToMenu(form);
     ASSERT_EQ(form.size(), QSize(760, 500));
-    WithOptions(form, [&](shell::TFormOptions& dialog) {
+    WithOptions(form, [&](options::TFormOptions& dialog) {
         EXPECT_EQ(form.size(), QSize(760, 500));
         EXPECT_EQ(form.Settings.WindowSize, 1);
         EXPECT_TRUE(dialog.SizeListReady());
-        EXPECT_EQ(dialog.ComboBoxWSize->count(), 5);
-        EXPECT_EQ(dialog.ComboBoxWSize->currentIndex(), 0);
-        EXPECT_TRUE(dialog.CheckBoxSG1->isEnabled());
+        EXPECT_EQ(dialog.General().sizeList->count(), 5);
+        EXPECT_EQ(dialog.General().sizeList->currentIndex(), 0);
+        EXPECT_TRUE(dialog.SaveGames().saveBox->isEnabled());
 
-        dialog.ComboBoxWSize->setCurrentIndex(2);
+        dialog.General().sizeList->setCurrentIndex(2);
         EXPECT_EQ(form.Settings.WindowSize, 3);
         EXPECT_EQ(form.size(), QSize(990, 650));
         EXPECT_EQ(dialog.toolTip(), "990 x 650");
@@ -178,30 +119,30 @@ TEST(OptionsDialog, OpeningKeepsTheWindowSizeAndASizeChangeRelaysTheMenu) {
         EXPECT_EQ(form.MenuScreen()->ImAc()->geometry().left(), 990 - 53);
         EXPECT_EQ(form.View()->Layout().CardWidth, 92);
         // Recording rounds is offered for the small window only.
-        EXPECT_FALSE(dialog.CheckBoxSG1->isEnabled());
+        EXPECT_FALSE(dialog.SaveGames().saveBox->isEnabled());
         EXPECT_FALSE(form.Settings.SaveAsGif);
     });
     EXPECT_EQ(form.LastOptionsPage(), 0);
     // A second opening at the new size changes nothing either.
-    WithOptions(form, [&](shell::TFormOptions& dialog) {
+    WithOptions(form, [&](options::TFormOptions& dialog) {
         EXPECT_EQ(form.size(), QSize(990, 650));
-        EXPECT_EQ(dialog.ComboBoxWSize->currentIndex(), 2);
+        EXPECT_EQ(dialog.General().sizeList->currentIndex(), 2);
         // The large font at 150 percent: the menu buttons grow at once; a
         // value outside 50..150 is never taken.
-        dialog.PageControl1->setCurrentIndex(4);
+        dialog.Tabs()->setCurrentIndex(4);
         const int before = QFontMetrics(form.Button6()->font()).height();
-        dialog.SpinEdit1->setValue(150);
+        dialog.Fonts().percentSpin->setValue(150);
         EXPECT_EQ(form.Settings.DecorFontPct, 150);
         EXPECT_GT(QFontMetrics(form.Button6()->font()).height(), before);
-        dialog.SpinEdit1->setValue(400);
+        dialog.Fonts().percentSpin->setValue(400);
         EXPECT_EQ(form.Settings.DecorFontPct, 150);
-        QTest::mouseClick(dialog.Button2, Qt::LeftButton);
+        QTest::mouseClick(dialog.Fonts().defaultsButton, Qt::LeftButton);
         EXPECT_EQ(form.Settings.DecorFontPct, 100);
-        EXPECT_EQ(dialog.SpinEdit1->value(), 100);
+        EXPECT_EQ(dialog.Fonts().percentSpin->value(), 100);
     });
     EXPECT_EQ(form.size(), QSize(990, 650));
     EXPECT_EQ(form.LastOptionsPage(), 4);
-    WithOptions(form, [&](shell::TFormOptions& dialog) { EXPECT_EQ(dialog.PageControl1->currentIndex(), 4); });
+    WithOptions(form, [&](options::TFormOptions& dialog) { EXPECT_EQ(dialog.Tabs()->currentIndex(), 4); });
     EXPECT_TRUE(form.close());
 }
 
@@ -210,32 +151,32 @@ TEST(OptionsDialog, BackStyleCouplingAndLibraryFallbacks) {
     data.AddLibraries({"QulCards06B.dll"});
     shell::TForm1 form;
     ToMenu(form);
-    WithOptions(form, [&](shell::TFormOptions& dialog) {
-        dialog.PageControl1->setCurrentIndex(2);
-        dialog.ComboBox2->setCurrentIndex(9);
+    WithOptions(form, [&](options::TFormOptions& dialog) {
+        dialog.Tabs()->setCurrentIndex(2);
+        dialog.Decks().backList->setCurrentIndex(9);
         EXPECT_EQ(form.Settings.BackStyle, 9);
-        EXPECT_TRUE(dialog.BackChangeItems[2]->isChecked());
-        EXPECT_TRUE(dialog.BackChangeItems[2]->isEnabled());
-        EXPECT_FALSE(dialog.BackChangeItems[0]->isEnabled());
-        EXPECT_FALSE(dialog.BackChangeItems[1]->isEnabled());
+        EXPECT_TRUE(dialog.Decks().changeItems[2]->isChecked());
+        EXPECT_TRUE(dialog.Decks().changeItems[2]->isEnabled());
+        EXPECT_FALSE(dialog.Decks().changeItems[0]->isEnabled());
+        EXPECT_FALSE(dialog.Decks().changeItems[1]->isEnabled());
         EXPECT_EQ(form.View()->Graphics().Choice.BackStyle, 9);
-        dialog.ComboBox2->setCurrentIndex(3);
-        EXPECT_TRUE(dialog.BackChangeItems[0]->isChecked());
-        EXPECT_FALSE(dialog.BackChangeItems[2]->isEnabled());
-        dialog.BackChangeItems[1]->click();
+        dialog.Decks().backList->setCurrentIndex(3);
+        EXPECT_TRUE(dialog.Decks().changeItems[0]->isChecked());
+        EXPECT_FALSE(dialog.Decks().changeItems[2]->isEnabled());
+        dialog.Decks().changeItems[1]->click();
         EXPECT_TRUE(form.Settings.BackChange);
 
         // Library A is missing: the card style falls back to the built-in
         // one with one notice, and the list shows it.
-        dialog.PageControl1->setCurrentIndex(1);
-        dialog.ComboBox1->setCurrentIndex(12);
+        dialog.Tabs()->setCurrentIndex(1);
+        dialog.Cards().styleList->setCurrentIndex(12);
         EXPECT_EQ(form.Settings.CardStyle, 0);
-        EXPECT_EQ(dialog.ComboBox1->currentIndex(), 0);
+        EXPECT_EQ(dialog.Cards().styleList->currentIndex(), 0);
         ASSERT_NE(Notice(form), nullptr);
         EXPECT_EQ(Notice(form)->text(), "Can`t find the file QulCards06A.dll");
         CloseNotices(form);
         // A narrow style of library B at the small size.
-        dialog.ComboBox1->setCurrentIndex(33);
+        dialog.Cards().styleList->setCurrentIndex(33);
         EXPECT_EQ(form.Settings.CardStyle, 33);
         EXPECT_EQ(Notice(form), nullptr);
         // The download buttons of the present library are dimmed.
@@ -244,10 +185,10 @@ TEST(OptionsDialog, BackStyleCouplingAndLibraryFallbacks) {
         EXPECT_TRUE(dialog.DownloadButton("ButtonDLLCardsA_1")->isEnabled());
 
         // No background library: texture 5 falls back to texture 2, green.
-        dialog.PageControl1->setCurrentIndex(5);
-        dialog.ComboBoxBG1->setCurrentIndex(4);
+        dialog.Tabs()->setCurrentIndex(5);
+        dialog.Background().textureList->setCurrentIndex(4);
         EXPECT_EQ(form.Settings.BgTexture, 2);
-        EXPECT_EQ(dialog.ComboBoxBG1->currentIndex(), 1);
+        EXPECT_EQ(dialog.Background().textureList->currentIndex(), 1);
         CloseNotices(form);
     });
     EXPECT_TRUE(form.close());
@@ -258,23 +199,23 @@ TEST(OptionsDialog, WithoutTheDesignLibraryTheBurstBoxesAreOffAndPurpleFallsBack
     shell::TForm1 form;
     ToMenu(form);
     ASSERT_TRUE(form.Settings.BurstOnButtons);
-    WithOptions(form, [&](shell::TFormOptions& dialog) {
-        dialog.PageControl1->setCurrentIndex(8);
-        EXPECT_FALSE(dialog.CheckBoxD1->isEnabled());
-        EXPECT_FALSE(dialog.CheckBoxD2->isEnabled());
-        EXPECT_FALSE(dialog.CheckBoxD1->isChecked());
+    WithOptions(form, [&](options::TFormOptions& dialog) {
+        dialog.Tabs()->setCurrentIndex(8);
+        EXPECT_FALSE(dialog.Design().burstButtonsBox->isEnabled());
+        EXPECT_FALSE(dialog.Design().burstCardsBox->isEnabled());
+        EXPECT_FALSE(dialog.Design().burstButtonsBox->isChecked());
         EXPECT_FALSE(form.Settings.BurstOnButtons);
         EXPECT_FALSE(form.Settings.BurstOnCards);
-        dialog.ComboBoxD3->setCurrentIndex(3);
+        dialog.Design().dialogList->setCurrentIndex(3);
         ASSERT_NE(Notice(form), nullptr);
         EXPECT_EQ(Notice(form)->text(), "Can`t find the file QulCGraph1.dll");
         CloseNotices(form);
-        EXPECT_EQ(dialog.ComboBoxD3->currentIndex(), 0);
+        EXPECT_EQ(dialog.Design().dialogList->currentIndex(), 0);
         EXPECT_FALSE(form.Settings.DialogDesign4);
         EXPECT_EQ(form.Settings.DialogDesign, 2);
         EXPECT_EQ(dialog.height(), 375);
-        dialog.ComboBoxD2->setCurrentIndex(1);
-        EXPECT_EQ(dialog.ComboBoxD2->currentIndex(), 0);
+        dialog.Design().tableList->setCurrentIndex(1);
+        EXPECT_EQ(dialog.Design().tableList->currentIndex(), 0);
         CloseNotices(form);
     });
     EXPECT_TRUE(form.close());
@@ -285,19 +226,19 @@ TEST(OptionsDialog, WithoutTheDesignLibraryTheBurstBoxesAreOffAndPurpleFallsBack
     withLibrary.AddLibraries({"QulCGraph1.dll"});
     shell::TForm1 purple;
     ToMenu(purple);
-    WithOptions(purple, [&](shell::TFormOptions& dialog) {
-        dialog.PageControl1->setCurrentIndex(8);
-        EXPECT_TRUE(dialog.CheckBoxD1->isEnabled());
-        EXPECT_TRUE(dialog.CheckBoxD1->isChecked());
-        dialog.ComboBoxD3->setCurrentIndex(3);
+    WithOptions(purple, [&](options::TFormOptions& dialog) {
+        dialog.Tabs()->setCurrentIndex(8);
+        EXPECT_TRUE(dialog.Design().burstButtonsBox->isEnabled());
+        EXPECT_TRUE(dialog.Design().burstButtonsBox->isChecked());
+        dialog.Design().dialogList->setCurrentIndex(3);
         EXPECT_EQ(Notice(purple), nullptr);
         EXPECT_TRUE(purple.Settings.DialogDesign4);
         EXPECT_EQ(dialog.height(), 400);
-        dialog.ComboBoxD3->setCurrentIndex(2);
+        dialog.Design().dialogList->setCurrentIndex(2);
         EXPECT_EQ(purple.Settings.DialogDesign, 3);
         EXPECT_EQ(dialog.height(), 410);
-        dialog.ComboBoxD3->setCurrentIndex(0);
-        dialog.CheckBoxD1->setChecked(false);
+        dialog.Design().dialogList->setCurrentIndex(0);
+        dialog.Design().burstButtonsBox->setChecked(false);
     });
     EXPECT_TRUE(purple.close());
 }
@@ -306,72 +247,44 @@ TEST(OptionsDialog, LanguageSwitchRenamesEveryItemAndKeepsTheFontEntry) {
     DataDir data(1);
     shell::TForm1 form;
     ToMenu(form);
-    WithOptions(form, [&](shell::TFormOptions& dialog) {
-        dialog.PageControl1->setCurrentIndex(4);
-        dialog.ComboBoxFont->setCurrentIndex(2);
-        EXPECT_EQ(dialog.FontComboBox1->currentText(), "FixedSys");
+    WithOptions(form, [&](options::TFormOptions& dialog) {
+        dialog.Tabs()->setCurrentIndex(4);
+        dialog.Fonts().entryList->setCurrentIndex(2);
+        EXPECT_EQ(dialog.Fonts().fontList->currentText(), "FixedSys");
         const int ru = 1;
-        dialog.ComboBoxLan->setCurrentIndex(ru);
+        dialog.General().languageList->setCurrentIndex(ru);
         EXPECT_EQ(form.Settings.LangId, ru);
         EXPECT_EQ(words::Language(), ru);
-        EXPECT_EQ(dialog.ComboBoxFont->currentIndex(), 2);
-        EXPECT_EQ(dialog.FontComboBox1->currentText(), "FixedSys");
+        EXPECT_EQ(dialog.Fonts().entryList->currentIndex(), 2);
+        EXPECT_EQ(dialog.Fonts().fontList->currentText(), "FixedSys");
         const words::Table ui = words::Table::Ui;
-        EXPECT_EQ(dialog.ComboBoxFont->itemText(2), Word(ui, 288, ru) + " 1");
+        EXPECT_EQ(dialog.Fonts().entryList->itemText(2), Word(ui, 288, ru) + " 1");
         const int sizeWords[5] = {44, 48, 45, 46, 47};
-        for (int i = 0; i < dialog.ComboBoxWSize->count(); ++i) {
-            EXPECT_EQ(dialog.ComboBoxWSize->itemText(i), Word(ui, sizeWords[i], ru)) << i;
+        for (int i = 0; i < dialog.General().sizeList->count(); ++i) {
+            EXPECT_EQ(dialog.General().sizeList->itemText(i), Word(ui, sizeWords[i], ru)) << i;
         }
         for (int i = 0; i < 48; ++i) {
-            EXPECT_EQ(dialog.ComboBox1->itemText(i), Word(ui, 304 + i, ru)) << i;
+            EXPECT_EQ(dialog.Cards().styleList->itemText(i), Word(ui, 304 + i, ru)) << i;
         }
         for (int i = 0; i < 10; ++i) {
-            EXPECT_EQ(dialog.ComboBoxBG1->itemText(i), Word(ui, 365 + i, ru)) << i;
+            EXPECT_EQ(dialog.Background().textureList->itemText(i), Word(ui, 365 + i, ru)) << i;
         }
-        EXPECT_EQ(dialog.ComboBoxBG2->itemText(6), Word(ui, 378, ru));
-        EXPECT_EQ(dialog.ComboBox2->itemText(8), Word(ui, 352, ru));
-        EXPECT_EQ(dialog.ComboBoxSG1->itemText(1), Word(ui, 295, ru));
-        EXPECT_EQ(dialog.ComboBoxD3->itemText(0), Word(ui, 389, ru));
-        EXPECT_EQ(dialog.AceItems[1]->text(), Word(words::Table::Game, 443, ru));
-        EXPECT_EQ(dialog.PageControl1->tabText(0), Word(ui, 30, ru));
-        EXPECT_EQ(dialog.PageControl1->tabText(7), "DLL");
-        EXPECT_EQ(dialog.ComboBoxLan->itemText(ru), QString::fromUtf8("Русский"));
+        EXPECT_EQ(dialog.Background().colourList->itemText(6), Word(ui, 378, ru));
+        EXPECT_EQ(dialog.Decks().backList->itemText(8), Word(ui, 352, ru));
+        EXPECT_EQ(dialog.SaveGames().captureList->itemText(1), Word(ui, 295, ru));
+        EXPECT_EQ(dialog.Design().dialogList->itemText(0), Word(ui, 389, ru));
+        EXPECT_EQ(dialog.Game().aceItems[1]->text(), Word(words::Table::Game, 443, ru));
+        EXPECT_EQ(dialog.Tabs()->tabText(0), Word(ui, 30, ru));
+        EXPECT_EQ(dialog.Tabs()->tabText(7), "DLL");
+        EXPECT_EQ(dialog.General().languageList->itemText(ru), QString::fromUtf8("Русский"));
         // The main window follows at once.
         EXPECT_EQ(form.Button10()->text(), Word(ui, 2, ru));
         EXPECT_EQ(form.MenuScreen()->Look().LangId, ru);
-        dialog.ComboBoxLan->setCurrentIndex(0);
+        dialog.General().languageList->setCurrentIndex(0);
     });
     EXPECT_TRUE(form.close());
 }
 
-TEST(HistoryViewer, OpensFromTheMenuAndRemembersItsFile) {
-    DataDir data(1);
-    records::HisStr entry;
-    entry.HName = "Viewer";
-    entry.HKon = 2;
-    entry.HRes = 7;
-    ASSERT_TRUE(records::AppendHistory(data.Path() / "History", "Morvane", std::span(&entry, 1)).Saved);
-    shell::TForm1 form;
-    ToMenu(form);
-    EXPECT_TRUE(form.BHistory()->isEnabled());
-    QStringList files;
-    int rows = 0;
-    WhenModal([&](QWidget* modal) {
-        auto* viewer = qobject_cast<historyview::TFHistory*>(modal);
-        ASSERT_NE(viewer, nullptr);
-        for (int i = 0; i < viewer->ListBox1()->count(); ++i) {
-            files << viewer->ListBox1()->item(i)->text();
-        }
-        rows = viewer->StringGrid1()->rowCount();
-        viewer->accept();
-    });
-    QTest::mouseClick(form.BHistory(), Qt::LeftButton);
-    ASSERT_EQ(files.size(), 1);
-    EXPECT_TRUE(files[0].startsWith("File I0001 "));
-    EXPECT_GE(rows, 1);
-    EXPECT_EQ(form.HistoryState().FileShown, 1);
-    EXPECT_TRUE(form.close());
-}
 
 // A one-file HTTP server on 127.0.0.1 in a thread of its own: the download
 // blocks the window's thread, as every request of the program does.
@@ -459,8 +372,8 @@ TEST(OptionsDialog, DownloadButtonFetchesTheLibraryIntoTheParentFolder) {
     DataDir data(1);
     shell::TForm1 form;
     ToMenu(form);
-    WithOptions(form, [&](shell::TFormOptions& dialog) {
-        dialog.PageControl1->setCurrentIndex(7);
+    WithOptions(form, [&](options::TFormOptions& dialog) {
+        dialog.Tabs()->setCurrentIndex(7);
         widgets::TQulCardsButton* graph = dialog.DownloadButton("ButtonDLLGraph");
         widgets::TQulCardsButton* radio = dialog.DownloadButton("ButtonDLLRadio");
         ASSERT_TRUE(graph->isEnabled());
@@ -478,7 +391,7 @@ TEST(OptionsDialog, DownloadButtonFetchesTheLibraryIntoTheParentFolder) {
         EXPECT_FALSE(graph->isEnabled());
         EXPECT_FALSE(dialog.DownloadButton("ButtonDLLGraph_1")->isEnabled());
         // The design library is there now: the burst boxes can be ticked.
-        EXPECT_TRUE(dialog.CheckBoxD1->isEnabled());
+        EXPECT_TRUE(dialog.Design().burstButtonsBox->isEnabled());
     });
     EXPECT_EQ(server.Requests(), 2);
     qunsetenv("MORVANE_SERVICE");
@@ -508,21 +421,21 @@ TEST(Screens, MenuWithTheLibrariesAndEveryOptionsTab) {
             EXPECT_TRUE(form.close());
             continue;
         }
-        WithOptions(form, [&](shell::TFormOptions& dialog) {
+        WithOptions(form, [&](options::TFormOptions& dialog) {
             const char* names[9] = {"general", "cards", "decks", "game", "fonts", "bg", "savegames", "dll", "design"};
             for (int i = 0; i < 9; ++i) {
-                dialog.PageControl1->setCurrentIndex(i);
+                dialog.Tabs()->setCurrentIndex(i);
                 QCoreApplication::processEvents();
                 Save(dialog.grab().toImage(), QString("options-") + names[i]);
             }
             for (const int entry : {1, 2, 3}) {
-                dialog.ComboBoxD3->setCurrentIndex(entry);
+                dialog.Design().dialogList->setCurrentIndex(entry);
                 QCoreApplication::processEvents();
                 Save(dialog.grab().toImage(), QString("options-design%1").arg(entry + 1));
             }
-            dialog.ComboBoxD3->setCurrentIndex(0);
-            dialog.CheckBoxD1->setChecked(false);
-            dialog.CheckBoxD2->setChecked(false);
+            dialog.Design().dialogList->setCurrentIndex(0);
+            dialog.Design().burstButtonsBox->setChecked(false);
+            dialog.Design().burstCardsBox->setChecked(false);
         });
         EXPECT_EQ(Notice(form), nullptr);
         EXPECT_TRUE(form.close());
