@@ -174,29 +174,29 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), club_(paths::ComputerClubFile
         view_->PlayEffect("WOpenFo", false);
         HelpClick();
     });
-    connect(menuScreen_->ImTR(), &TMenuPicture::Clicked, this, &TForm1::ImTRClick);
+    connect(menuScreen_->ImTR(), &TMenuPicture::Clicked, this, &TForm1::TournamentClick);
     BuildMenu();
     BuildPopup();
-    bitBtn1_ = new TSendButton(this);
-    bitBtn1_->SetFontColour(Qt::white);
-    bitBtn1_->setFocusPolicy(Qt::StrongFocus);
-    bitBtn1_->hide();
-    connect(bitBtn1_, &TSendButton::CodeTyped, this, [this] {
+    sendButton_ = new TSendButton(this);
+    sendButton_->SetFontColour(Qt::white);
+    sendButton_->setFocusPolicy(Qt::StrongFocus);
+    sendButton_->hide();
+    connect(sendButton_, &TSendButton::CodeTyped, this, [this] {
         bool ok = false;
-        const int value = bitBtn1_->Typed().toInt(&ok);
+        const int value = sendButton_->Typed().toInt(&ok);
         if (!ok || value != AccessCode) {
             return;
         }
         engine::TableState& s = Game().State();
         s.ShowAllCards = !s.ShowAllCards;
-        bitBtn1_->clearFocus();
-        bitBtn1_->setFocus();
+        sendButton_->clearFocus();
+        sendButton_->setFocus();
         view_->RepaintHand(1, s.ShowAllCards);
         view_->RepaintHand(2, s.ShowAllCards);
     });
 
-    image1_ = new TTitleScreen(this);
-    connect(image1_, &TTitleScreen::Clicked, this, &TForm1::LeaveTitle);
+    titleScreen_ = new TTitleScreen(this);
+    connect(titleScreen_, &TTitleScreen::Clicked, this, &TForm1::LeaveTitle);
 
     engine::TableState& s = Game().State();
     s.AccountState = 1;
@@ -205,8 +205,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), club_(paths::ComputerClubFile
     s.SessionLength = 2;
     LayoutWindow();
     HideMenu();
-    image1_->raise();
-    image1_->show();
+    titleScreen_->raise();
+    titleScreen_->show();
     connect(&timer1_, &QTimer::timeout, this, &TForm1::Timer1Timer);
     SyncTimer();
 }
@@ -232,36 +232,36 @@ void TForm1::BuildMenu() {
         clubButtons_[k] = make(widgets::TColorSB::DNavy, QColor(0, 255, 255));
         connect(clubButtons_[k], &QPushButton::clicked, this, [this, k] { ClubButtonClick(k); });
     }
-    button6_ = make(widgets::TColorSB::DNavy, QColor(0, 255, 255));
-    button9_ = make(widgets::TColorSB::DRed, Qt::white);
-    bHistory_ = make(widgets::TColorSB::DRed, Qt::white);
-    button10_ = make(widgets::TColorSB::DRed, Qt::white);
-    bMode_ = make(widgets::TColorSB::DRed, Qt::white);
-    button11_ = make(widgets::TColorSB::DRed, Qt::white);
-    panel4_ = make(widgets::TColorSB::DBlue, QColor(200, 255, 255));
-    panel4_->setFocusPolicy(Qt::NoFocus);
-    panel4_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    connect(bHistory_, &QPushButton::clicked, this, &TForm1::BHistoryClick);
-    connect(button10_, &QPushButton::clicked, this, &TForm1::Button10Click);
-    connect(button6_, &QPushButton::clicked, this, &TForm1::Button6Click);
-    connect(button9_, &QPushButton::clicked, this, &TForm1::Button9Click);
-    connect(bMode_, &QPushButton::clicked, this, &TForm1::BModeClick);
-    connect(button11_, &QPushButton::clicked, this, [this] { close(); });
+    newPlayerButton_ = make(widgets::TColorSB::DNavy, QColor(0, 255, 255));
+    topTenButton_ = make(widgets::TColorSB::DRed, Qt::white);
+    historyButton_ = make(widgets::TColorSB::DRed, Qt::white);
+    optionsButton_ = make(widgets::TColorSB::DRed, Qt::white);
+    modeButton_ = make(widgets::TColorSB::DRed, Qt::white);
+    exitButton_ = make(widgets::TColorSB::DRed, Qt::white);
+    clubHeading_ = make(widgets::TColorSB::DBlue, QColor(200, 255, 255));
+    clubHeading_->setFocusPolicy(Qt::NoFocus);
+    clubHeading_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    connect(historyButton_, &QPushButton::clicked, this, &TForm1::HistoryClick);
+    connect(optionsButton_, &QPushButton::clicked, this, &TForm1::OptionsClick);
+    connect(newPlayerButton_, &QPushButton::clicked, this, &TForm1::NewPlayerClick);
+    connect(topTenButton_, &QPushButton::clicked, this, &TForm1::TopTenClick);
+    connect(modeButton_, &QPushButton::clicked, this, &TForm1::ModeClick);
+    connect(exitButton_, &QPushButton::clicked, this, [this] { close(); });
 }
 
 void TForm1::BuildPopup() {
-    popupMenu1_ = new QMenu(this);
-    genCount_ = popupMenu1_->addAction(QString(), this, &TForm1::GenCountClick);
-    quit_ = popupMenu1_->addAction(QString(), this, &TForm1::QuitClick);
-    changeName_ = popupMenu1_->addAction(QString(), this, &TForm1::ChangeNameClick);
-    popupMenu1_->addSeparator();
-    mSpeed_ = popupMenu1_->addAction(QString(), this, &TForm1::MSpeedClick);
-    help_ = popupMenu1_->addAction(QString(), this, &TForm1::HelpClick);
-    about_ = popupMenu1_->addAction(QString(), this, &TForm1::AboutClick);
-    popupMenu1_->addSeparator();
-    mRadio_ = popupMenu1_->addAction(QString());
-    mChat_ = popupMenu1_->addAction(QString());
-    for (QAction* item : {quit_, genCount_, changeName_, mRadio_, mChat_}) {
+    popupMenu_ = new QMenu(this);
+    countItem_ = popupMenu_->addAction(QString(), this, &TForm1::CountClick);
+    quitItem_ = popupMenu_->addAction(QString(), this, &TForm1::QuitClick);
+    changeNameItem_ = popupMenu_->addAction(QString(), this, &TForm1::ChangeNameClick);
+    popupMenu_->addSeparator();
+    speedItem_ = popupMenu_->addAction(QString(), this, &TForm1::SpeedClick);
+    helpItem_ = popupMenu_->addAction(QString(), this, &TForm1::HelpClick);
+    aboutItem_ = popupMenu_->addAction(QString(), this, &TForm1::AboutClick);
+    popupMenu_->addSeparator();
+    radioItem_ = popupMenu_->addAction(QString());
+    chatItem_ = popupMenu_->addAction(QString());
+    for (QAction* item : {quitItem_, countItem_, changeNameItem_, radioItem_, chatItem_}) {
         item->setEnabled(false);
     }
 }
@@ -293,10 +293,10 @@ void TForm1::LayoutWindow() {
     colour.setColor(QPalette::Window, view_->Graphics().WindowColour);
     setPalette(colour);
     view_->move(0, 0);
-    image1_->setGeometry(0, 0, l.TableWidth, l.TableHeight);
+    titleScreen_->setGeometry(0, 0, l.TableWidth, l.TableHeight);
     menuScreen_->setGeometry(0, 0, l.TableWidth, l.TableHeight);
     const table::GameScreen g = table::LayoutGameScreen(l);
-    bitBtn1_->setGeometry(ToQRect(g.BitBtn1));
+    sendButton_->setGeometry(ToQRect(g.BitBtn1));
     ApplyMenuFonts();
     LayoutMenu();
 }
@@ -323,10 +323,10 @@ void TForm1::LayoutMenu() {
     for (int k = 1; k <= 5; ++k) {
         clubButtons_[k]->setGeometry(ToQRect(m.ClubButton[static_cast<std::size_t>(k)]));
     }
-    panel4_->setGeometry(ToQRect(m.Panel4));
+    clubHeading_->setGeometry(ToQRect(m.Panel4));
     const std::pair<widgets::TQulCardsButton*, table::Rect> placed[] = {
-        {button6_, m.Button6}, {button9_, m.Button9},   {bHistory_, m.BHistory},
-        {button10_, m.Button10}, {bMode_, m.BMode}, {button11_, m.Button11}};
+        {newPlayerButton_, m.Button6}, {topTenButton_, m.Button9},   {historyButton_, m.BHistory},
+        {optionsButton_, m.Button10}, {modeButton_, m.BMode}, {exitButton_, m.Button11}};
     for (const auto& [button, r] : placed) {
         button->setGeometry(ToQRect(r));
     }
@@ -350,8 +350,8 @@ void TForm1::ApplyMenuFonts() {
     for (int k = 1; k <= 5; ++k) {
         clubButtons_[k]->setFont(listFont);
     }
-    panel4_->setFont(listFont);
-    for (QWidget* w : std::initializer_list<QWidget*>{button6_, button9_, bHistory_, button10_, bMode_, button11_,
+    clubHeading_->setFont(listFont);
+    for (QWidget* w : std::initializer_list<QWidget*>{newPlayerButton_, topTenButton_, historyButton_, optionsButton_, modeButton_, exitButton_,
                                                       view_->Button7(), view_->Button8()}) {
         w->setFont(buttonFont);
     }
@@ -377,15 +377,15 @@ void TForm1::ApplyMenuColours() {
             paint(clubButtons_[k], widgets::TColorSB::DNavy, QColor(0, 255, 255), 0);
         }
     }
-    paint(button6_, purple ? widgets::TColorSB::DCards : widgets::TColorSB::DNavy,
+    paint(newPlayerButton_, purple ? widgets::TColorSB::DCards : widgets::TColorSB::DNavy,
           purple ? designText : QColor(0, 255, 255), 0);
-    for (widgets::TQulCardsButton* b : {button9_, button10_, button11_, bHistory_, bMode_}) {
+    for (widgets::TQulCardsButton* b : {topTenButton_, optionsButton_, exitButton_, historyButton_, modeButton_}) {
         paint(b, purple ? widgets::TColorSB::DCards : widgets::TColorSB::DRed, purple ? designText : QColor(Qt::white), 0);
     }
     if (purple) {
-        paint(panel4_, widgets::TColorSB::DCards, QColor(128, 50, 50), 50);
+        paint(clubHeading_, widgets::TColorSB::DCards, QColor(128, 50, 50), 50);
     } else {
-        paint(panel4_, widgets::TColorSB::DBlue, Settings.NewButtons ? QColor(0, 0, 255) : QColor(200, 255, 255), 0);
+        paint(clubHeading_, widgets::TColorSB::DBlue, Settings.NewButtons ? QColor(0, 0, 255) : QColor(200, 255, 255), 0);
     }
     const bool purpleTable = Settings.TableDesign == 1;
     for (widgets::TQulCardsButton* b : {view_->Button7(), view_->Button8()}) {
@@ -402,9 +402,9 @@ void TForm1::ApplyCursors() {
     const QCursor arrow = widgets::CursorFor(widgets::CursorKind::Arrow, Settings.CustomCursor);
     const QCursor hand = widgets::CursorFor(widgets::CursorKind::Hand, Settings.CustomCursor);
     setCursor(arrow);
-    image1_->setCursor(hand);
-    for (QWidget* w : std::initializer_list<QWidget*>{button6_, button9_, bHistory_, button10_, bMode_,
-                                                      button11_}) {
+    titleScreen_->setCursor(hand);
+    for (QWidget* w : std::initializer_list<QWidget*>{newPlayerButton_, topTenButton_, historyButton_, optionsButton_, modeButton_,
+                                                      exitButton_}) {
         w->setCursor(hand);
     }
     for (int k = 1; k <= 5; ++k) {
@@ -496,21 +496,21 @@ void TForm1::ApplyWords() {
     view_->ControlsChanged();
     input_->Texts = {widgets::GameWord(6), widgets::UiWord(84), widgets::UiWord(85), widgets::UiWord(86)};
     input_->LangId = words::Language();
-    button6_->setText(widgets::UiWord(0));
-    button9_->setText(widgets::UiWord(3));
-    bHistory_->setText(widgets::UiWord(5));
-    button10_->setText(widgets::UiWord(2));
-    bMode_->setText(widgets::UiWord(6));
-    button11_->setText(widgets::UiWord(4));
-    bitBtn1_->setText(widgets::UiWord(158));
-    genCount_->setText(widgets::UiWord(25));
-    quit_->setText(widgets::UiWord(21));
-    changeName_->setText(widgets::UiWord(26));
-    mSpeed_->setText(widgets::UiWord(298));
-    help_->setText(widgets::UiWord(27));
-    about_->setText(widgets::UiWord(29));
-    mRadio_->setText(widgets::GameWord(611));
-    mChat_->setText(widgets::UiWord(178));
+    newPlayerButton_->setText(widgets::UiWord(0));
+    topTenButton_->setText(widgets::UiWord(3));
+    historyButton_->setText(widgets::UiWord(5));
+    optionsButton_->setText(widgets::UiWord(2));
+    modeButton_->setText(widgets::UiWord(6));
+    exitButton_->setText(widgets::UiWord(4));
+    sendButton_->setText(widgets::UiWord(158));
+    countItem_->setText(widgets::UiWord(25));
+    quitItem_->setText(widgets::UiWord(21));
+    changeNameItem_->setText(widgets::UiWord(26));
+    speedItem_->setText(widgets::UiWord(298));
+    helpItem_->setText(widgets::UiWord(27));
+    aboutItem_->setText(widgets::UiWord(29));
+    radioItem_->setText(widgets::GameWord(611));
+    chatItem_->setText(widgets::UiWord(178));
     gifRecorder_->SetBannerText(widgets::UiWord(297));
     LayoutMenu();
     RefreshClubList();
@@ -540,7 +540,7 @@ void TForm1::RefreshClubList() {
             header.replace(at, score.size(), widgets::UiWord(217));
         }
     }
-    panel4_->setText(header);
+    clubHeading_->setText(header);
     const auto club = ReadClub();
     for (int k = 1; k <= 5; ++k) {
         QString text = "###";
@@ -575,7 +575,7 @@ void TForm1::LeaveTitle() {
     }
     timer1_.stop();
     TitleShown = false;
-    image1_->hide();
+    titleScreen_->hide();
     ShowMenu();
 }
 
@@ -584,8 +584,8 @@ void TForm1::ShowMenu() {
     view_->update();
     LayoutMenu();
     menuScreen_->ShowPieces();
-    for (QWidget* w : std::initializer_list<QWidget*>{button6_, button9_, bHistory_, button10_, bMode_,
-                                                      button11_, panel4_}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{newPlayerButton_, topTenButton_, historyButton_, optionsButton_, modeButton_,
+                                                      exitButton_, clubHeading_}) {
         w->show();
         w->raise();
     }
@@ -613,7 +613,7 @@ void TForm1::SyncTimer() {
 
 void TForm1::Timer1Timer() {
     if (TitleShown) {
-        image1_->Animate();
+        titleScreen_->Animate();
     } else if (MenuShown) {
         menuScreen_->MenuTick();
     } else {
@@ -623,16 +623,16 @@ void TForm1::Timer1Timer() {
 
 void TForm1::SetTableItems(bool open) {
     const engine::TableState& s = Game().State();
-    genCount_->setEnabled(open);
-    quit_->setEnabled(open);
-    changeName_->setEnabled(open && !s.NetMode && !s.OnlineMode && s.AccountState < 3);
+    countItem_->setEnabled(open);
+    quitItem_->setEnabled(open);
+    changeNameItem_->setEnabled(open && !s.NetMode && !s.OnlineMode && s.AccountState < 3);
 }
 
 void TForm1::HideMenu() {
     menuScreen_->HidePieces();
     calendar_->HideCalendar();
-    for (QWidget* w : std::initializer_list<QWidget*>{button6_, button9_, bHistory_, button10_, bMode_,
-                                                      button11_, panel4_}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{newPlayerButton_, topTenButton_, historyButton_, optionsButton_, modeButton_,
+                                                      exitButton_, clubHeading_}) {
         w->hide();
     }
     for (int k = 1; k <= 5; ++k) {
@@ -669,7 +669,7 @@ void TForm1::ClubButtonClick(int k) {
     StartSession();
 }
 
-void TForm1::Button6Click() {
+void TForm1::NewPlayerClick() {
     view_->PlayEffect("WOpenFo", false);
     TFormPassword dialog(6, QString(), widgets::FromCp1251(Settings.PlayerName), {}, this);
     widgets::ApplyDialogCursors(&dialog, Settings.CustomCursor);
@@ -683,7 +683,7 @@ void TForm1::Button6Click() {
     StartSession();
 }
 
-void TForm1::Button9Click() {
+void TForm1::TopTenClick() {
     view_->PlayEffect("WOpenFo", false);
     const auto club = ReadClub();
     if (!club) {
@@ -694,16 +694,16 @@ void TForm1::Button9Click() {
     dialog.exec();
 }
 
-void TForm1::Button10Click() {
+void TForm1::OptionsClick() {
     options::OpenOptions(*this, lastOptionsPage_, musicBoxGuard_, this);
 }
 
-void TForm1::BHistoryClick() {
+void TForm1::HistoryClick() {
     historyview::ShowHistory(this, historyState_, paths::HistoryDir(),
                              records::HistoryBaseName(paths::ComputerClubFileName));
 }
 
-void TForm1::ImTRClick() {
+void TForm1::TournamentClick() {
     view_->PlayEffect("WOpenFo", false);
     if (Game().State().AccountState <= 1) {
         Notice(widgets::GameWord(639));
@@ -717,7 +717,7 @@ void TForm1::RoundFinished() {
     }
 }
 
-void TForm1::BModeClick() {
+void TForm1::ModeClick() {
     view_->PlayEffect("WOpenFo", false);
     Settings.ClubSortMode = Settings.ClubSortMode == 2 ? 1 : 2;
     RefreshClubList();
@@ -755,10 +755,10 @@ void TForm1::Notice(const QString& text) {
 
 void TForm1::contextMenuEvent(QContextMenuEvent* event) {
     input_->MouseMove(view_->mapFrom(this, event->pos()));
-    popupMenu1_->exec(event->globalPos());
+    popupMenu_->exec(event->globalPos());
 }
 
-void TForm1::GenCountClick() {
+void TForm1::CountClick() {
     if (!Game().State().GameActive) {
         return;
     }
@@ -813,7 +813,7 @@ void TForm1::ChangeNameClick() {
     view_->ShowPlate(3, engine::PlateText::Name, 0);
 }
 
-void TForm1::MSpeedClick() {
+void TForm1::SpeedClick() {
     widgets::SpeedTexts texts{widgets::UiWord(299), widgets::UiWord(300)};
     widgets::TFormSpeed dialog(Settings.FlySpeed, texts,
                              [this](int speed) {
@@ -964,7 +964,7 @@ void TForm1::RadioListChanged() {}
 
 void TForm1::OpenPassport() {}
 
-void TForm1::OpenSpeed() { MSpeedClick(); }
+void TForm1::OpenSpeed() { SpeedClick(); }
 
 void TForm1::ClickBurst() { shell::ClickBurst(this, LibraryDirs()); }
 

@@ -114,26 +114,26 @@ public:
     engine::URummyInt& Game() { return *game_; }
     TGameTable* View() const { return view_; }
     table::TTableInput* Input() const { return input_; }
-    TTitleScreen* Image1() const { return image1_; }
+    TTitleScreen* TitleScreen() const { return titleScreen_; }
     TMenuScreen* MenuScreen() const { return menuScreen_; }
     widgets::TQulCardsButton* ClubButton(int k) const { return clubButtons_[k]; }
-    widgets::TQulCardsButton* Button6() const { return button6_; }
-    widgets::TQulCardsButton* Button9() const { return button9_; }
-    widgets::TQulCardsButton* Button10() const { return button10_; }
-    widgets::TQulCardsButton* BHistory() const { return bHistory_; }
-    widgets::TQulCardsButton* BMode() const { return bMode_; }
-    widgets::TQulCardsButton* Button11() const { return button11_; }
-    widgets::TQulCardsButton* Panel4() const { return panel4_; }
+    widgets::TQulCardsButton* NewPlayerButton() const { return newPlayerButton_; }
+    widgets::TQulCardsButton* TopTenButton() const { return topTenButton_; }
+    widgets::TQulCardsButton* OptionsButton() const { return optionsButton_; }
+    widgets::TQulCardsButton* HistoryButton() const { return historyButton_; }
+    widgets::TQulCardsButton* ModeButton() const { return modeButton_; }
+    widgets::TQulCardsButton* ExitButton() const { return exitButton_; }
+    widgets::TQulCardsButton* ClubHeading() const { return clubHeading_; }
     recording::TGifRecorder* Recorder() const { return gifRecorder_; }
     calendarview::TCalendarPanels* Calendar() const { return calendar_; }
     const historyview::THistoryViewerState& HistoryState() const { return historyState_; }
     int LastOptionsPage() const { return lastOptionsPage_; }
-    TSendButton* BitBtn1() const { return bitBtn1_; }
-    QMenu* PopupMenu1() const { return popupMenu1_; }
-    QAction* GenCount() const { return genCount_; }
-    QAction* Quit() const { return quit_; }
-    QAction* ChangeName() const { return changeName_; }
-    QAction* MSpeed() const { return mSpeed_; }
+    TSendButton* SendButton() const { return sendButton_; }
+    QMenu* PopupMenu() const { return popupMenu_; }
+    QAction* CountItem() const { return countItem_; }
+    QAction* QuitItem() const { return quitItem_; }
+    QAction* ChangeNameItem() const { return changeNameItem_; }
+    QAction* SpeedItem() const { return speedItem_; }
     QTimer& Timer1() { return timer1_; }
     // Tests run the turns faster than the game's 200 ms; 0 keeps the game's pace.
     void SetRoundTickMs(int ms) { roundTickMs_ = ms; SyncTimer(); }
@@ -152,16 +152,16 @@ public:
 
     // Menu and popup handlers.
     void ClubButtonClick(int k);
-    void Button6Click();
-    void Button9Click();
-    void Button10Click();
-    void BHistoryClick();
-    void BModeClick();
-    void ImTRClick();
-    void GenCountClick();
+    void NewPlayerClick();
+    void TopTenClick();
+    void OptionsClick();
+    void HistoryClick();
+    void ModeClick();
+    void TournamentClick();
+    void CountClick();
     void QuitClick();
     void ChangeNameClick();
-    void MSpeedClick();
+    void SpeedClick();
     void HelpClick();
     void AboutClick();
 
@@ -232,26 +232,26 @@ private:
     computer::ComputerSeat seat1_, seat2_;
     std::unique_ptr<TSessionRecords> recorder_;
     table::TTableInput* input_ = nullptr;
-    TTitleScreen* image1_ = nullptr;
+    TTitleScreen* titleScreen_ = nullptr;
     TMenuScreen* menuScreen_ = nullptr;
     std::array<widgets::TQulCardsButton*, 6> clubButtons_{};
-    widgets::TQulCardsButton* button6_ = nullptr;
-    widgets::TQulCardsButton* button9_ = nullptr;
-    widgets::TQulCardsButton* bHistory_ = nullptr;
-    widgets::TQulCardsButton* button10_ = nullptr;
-    widgets::TQulCardsButton* bMode_ = nullptr;
-    widgets::TQulCardsButton* button11_ = nullptr;
-    widgets::TQulCardsButton* panel4_ = nullptr;
-    TSendButton* bitBtn1_ = nullptr;
-    QMenu* popupMenu1_ = nullptr;
-    QAction* genCount_ = nullptr;
-    QAction* quit_ = nullptr;
-    QAction* changeName_ = nullptr;
-    QAction* mSpeed_ = nullptr;
-    QAction* help_ = nullptr;
-    QAction* about_ = nullptr;
-    QAction* mRadio_ = nullptr;
-    QAction* mChat_ = nullptr;
+    widgets::TQulCardsButton* newPlayerButton_ = nullptr;
+    widgets::TQulCardsButton* topTenButton_ = nullptr;
+    widgets::TQulCardsButton* historyButton_ = nullptr;
+    widgets::TQulCardsButton* optionsButton_ = nullptr;
+    widgets::TQulCardsButton* modeButton_ = nullptr;
+    widgets::TQulCardsButton* exitButton_ = nullptr;
+    widgets::TQulCardsButton* clubHeading_ = nullptr;
+    TSendButton* sendButton_ = nullptr;
+    QMenu* popupMenu_ = nullptr;
+    QAction* countItem_ = nullptr;
+    QAction* quitItem_ = nullptr;
+    QAction* changeNameItem_ = nullptr;
+    QAction* speedItem_ = nullptr;
+    QAction* helpItem_ = nullptr;
+    QAction* aboutItem_ = nullptr;
+    QAction* radioItem_ = nullptr;
+    QAction* chatItem_ = nullptr;
     recording::TGifRecorder* gifRecorder_ = nullptr;
     calendarview::TCalendarPanels* calendar_ = nullptr;
     historyview::THistoryViewerState historyState_;

@@ -71,21 +71,21 @@ TEST(FormStart, TitleLeavesOnAKeyAndTheMenuShowsTheClub) {
     shell::TForm1 form;
     Start(form);
     ASSERT_TRUE(form.TitleShown);
-    EXPECT_TRUE(form.Image1()->isVisible());
-    EXPECT_FALSE(form.Quit()->isEnabled());
-    EXPECT_FALSE(form.GenCount()->isEnabled());
-    EXPECT_TRUE(form.MSpeed()->isEnabled());
+    EXPECT_TRUE(form.TitleScreen()->isVisible());
+    EXPECT_FALSE(form.QuitItem()->isEnabled());
+    EXPECT_FALSE(form.CountItem()->isEnabled());
+    EXPECT_TRUE(form.SpeedItem()->isEnabled());
     // The title screen animates on the 20 ms timer.
-    const int phase = form.Image1()->Phase();
-    EXPECT_TRUE(WaitUntil([&] { return form.Image1()->Phase() != phase; }, 2000));
+    const int phase = form.TitleScreen()->Phase();
+    EXPECT_TRUE(WaitUntil([&] { return form.TitleScreen()->Phase() != phase; }, 2000));
 
     QTest::keyClick(&form, Qt::Key_Space);
     EXPECT_FALSE(form.TitleShown);
     EXPECT_TRUE(form.MenuShown);
-    EXPECT_FALSE(form.Image1()->isVisible());
-    EXPECT_TRUE(form.Button6()->isVisible());
-    EXPECT_EQ(form.Button6()->text(), "New Player");
-    EXPECT_EQ(form.Button9()->text(), "Top Ten");
+    EXPECT_FALSE(form.TitleScreen()->isVisible());
+    EXPECT_TRUE(form.NewPlayerButton()->isVisible());
+    EXPECT_EQ(form.NewPlayerButton()->text(), "New Player");
+    EXPECT_EQ(form.TopTenButton()->text(), "Top Ten");
     for (int k = 1; k <= 5; ++k) {
         EXPECT_EQ(form.ClubButton(k)->text(), "###") << k;
     }
@@ -101,14 +101,14 @@ TEST(FormStart, TitleLeavesOnAKeyAndTheMenuShowsTheClub) {
         rows = dialog->Rows();
         dialog->accept();
     });
-    QTest::mouseClick(form.Button9(), Qt::LeftButton);
+    QTest::mouseClick(form.TopTenButton(), Qt::LeftButton);
     ASSERT_EQ(rows.size(), 10);
     EXPECT_EQ(rows[0], "1. Rosalind Fairweather 320");
 
     // Mode switches the list between score and rating.
-    const QString header = form.Panel4()->text();
-    QTest::mouseClick(form.BMode(), Qt::LeftButton);
-    EXPECT_NE(form.Panel4()->text(), header);
+    const QString header = form.ClubHeading()->text();
+    QTest::mouseClick(form.ModeButton(), Qt::LeftButton);
+    EXPECT_NE(form.ClubHeading()->text(), header);
     EXPECT_EQ(form.Settings.ClubSortMode, 2);
 
     // Closing from the menu asks nothing.
@@ -149,7 +149,7 @@ TEST(FormSession, ClubMemberSessionLoadsHisCountersAndAbandoningRemovesHim) {
     EXPECT_EQ(s.PlayerName, "Anna");
     EXPECT_EQ(s.GameNo, 4);
     EXPECT_EQ(s.StartScore, 7);
-    EXPECT_TRUE(form.ChangeName()->isEnabled());
+    EXPECT_TRUE(form.ChangeNameItem()->isEnabled());
 
     // Closing during the game asks; No keeps the round.
     QString question;
@@ -217,7 +217,7 @@ TEST(FormSession, AccessCodeOnTheSendButtonTurnsTheOtherHandsFaceUp) {
     ASSERT_TRUE(s.GameActive);
     form.activateWindow();
     QApplication::setActiveWindow(&form);
-    auto* send = form.BitBtn1();
+    auto* send = form.SendButton();
     send->show();
     send->setFocus();
     ASSERT_TRUE(WaitUntil([&] { return send->hasFocus(); }, 1000));

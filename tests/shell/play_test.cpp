@@ -170,8 +170,8 @@ TEST(PlaySession, NewPlayerPlaysTwoRoundsByMouseAndTheSessionIsRecorded) {
     ASSERT_TRUE(s.GameActive);
     EXPECT_EQ(s.PlayerSlot, 6);
     EXPECT_EQ(s.DealState, 1);
-    EXPECT_TRUE(form.Quit()->isEnabled());
-    EXPECT_TRUE(form.GenCount()->isEnabled());
+    EXPECT_TRUE(form.QuitItem()->isEnabled());
+    EXPECT_TRUE(form.CountItem()->isEnabled());
     EXPECT_EQ(form.View()->Button7()->text(), "To Begin");
     EXPECT_FALSE(form.View()->Button8()->isEnabled());
 
@@ -224,7 +224,7 @@ TEST(PlaySession, NewPlayerPlaysTwoRoundsByMouseAndTheSessionIsRecorded) {
     QTest::mouseClick(form.View()->Button8(), Qt::LeftButton);
     EXPECT_TRUE(form.MenuShown);
     EXPECT_FALSE(s.GameActive);
-    EXPECT_FALSE(form.Quit()->isEnabled());
+    EXPECT_FALSE(form.QuitItem()->isEnabled());
 
     const auto member = records::LoadMember(data.Path() / "Morvane.clb", 1);
     ASSERT_TRUE(member.has_value());
@@ -255,7 +255,7 @@ TEST(PlaySession, ScreensOfTheSmallAndTheLargeWindow) {
         Start(form);
         EXPECT_EQ(form.size(), size == 1 ? QSize(760, 500) : QSize(1520, 1000));
         SaveScreen(form, "title-" + tag);
-        QTest::mouseClick(form.Image1(), Qt::LeftButton);
+        QTest::mouseClick(form.TitleScreen(), Qt::LeftButton);
         ASSERT_TRUE(form.MenuShown);
         SaveScreen(form, "menu-" + tag);
         WhenModal([](QWidget* modal) {
@@ -264,7 +264,7 @@ TEST(PlaySession, ScreensOfTheSmallAndTheLargeWindow) {
             dialog->Edit1->setText("Rosa");
             QTest::mouseClick(dialog->Button1, Qt::LeftButton);
         });
-        QTest::mouseClick(form.Button6(), Qt::LeftButton);
+        QTest::mouseClick(form.NewPlayerButton(), Qt::LeftButton);
         ASSERT_TRUE(form.Game().State().GameActive);
         // Rounds until one of them has shown a table well into the round.
         bool midRound = false;

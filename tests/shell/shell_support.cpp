@@ -132,7 +132,7 @@ void Start(shell::TForm1& form) {
 }
 
 void NewPlayerSession(shell::TForm1& form, const QString& name, const QString& password) {
-    QTest::mouseClick(form.Image1(), Qt::LeftButton, {}, form.Image1()->rect().center());
+    QTest::mouseClick(form.TitleScreen(), Qt::LeftButton, {}, form.TitleScreen()->rect().center());
     WhenModal([name, password](QWidget* modal) {
         auto* dialog = qobject_cast<shell::TFormPassword*>(modal);
         if (!dialog) {
@@ -144,7 +144,7 @@ void NewPlayerSession(shell::TForm1& form, const QString& name, const QString& p
         QTest::keyClicks(dialog->Edit3, password);
         QTest::mouseClick(dialog->Button1, Qt::LeftButton);
     });
-    QTest::mouseClick(form.Button6(), Qt::LeftButton, {}, form.Button6()->rect().center());
+    QTest::mouseClick(form.NewPlayerButton(), Qt::LeftButton, {}, form.NewPlayerButton()->rect().center());
 }
 
 QPoint HandCardPoint(shell::TForm1& form, int slot) {
