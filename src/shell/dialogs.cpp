@@ -152,7 +152,9 @@ TFormCount::TFormCount(const QString& playerName, const TCount& count, int accou
     heading->setGeometry(70, 14, 330, 30);
     auto* lamp = new QLabel(this);
     const QImage account = widgets::LoadPicture(":", "Account48");
-    const QImage light = widgets::LoadPicture(":", accountState >= 3 ? "LampG24" : accountState == 2 ? "LampY24" : "LampR24");
+    const QImage light = widgets::LoadPicture(":", accountState >= 3   ? "LampG24"
+                                                   : accountState == 2 ? "LampY24"
+                                                                       : "LampR24");
     if (!account.isNull()) {
         QImage both = account.copy();
         QPainter p(&both);
@@ -216,8 +218,10 @@ EndGameView MakeEndGameView(int place, int score, PlayKind kind) {
         v.Sound = "WFiBads";
         v.Animation = "GEndBads";
         v.StillFrame = 3;
-        v.Lines = {widgets::UiWord(55), widgets::UiWord(56),
-                   place > 10 ? result + " ; " + widgets::UiWord(59) + QString::number(place) : result, widgets::UiWord(57)};
+        v.Lines = {
+            widgets::UiWord(55), widgets::UiWord(56),
+            place > 10 ? result + " ; " + widgets::UiWord(59) + QString::number(place) : result,
+            widgets::UiWord(57)};
     }
     return v;
 }

@@ -11,9 +11,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
-#include <QPainter>
 #include <QScreen>
-#include <QToolTip>
 #include <QUrl>
 
 #include "calendarview/calendar_panels.h"
@@ -59,69 +57,6 @@ void TGameTable::ShowGameScreen() {
     if (OnDeal) {
         OnDeal();
     }
-}
-
-TTitleScreen::TTitleScreen(QWidget* parent) : QWidget(parent) { setMouseTracking(true); }
-
-void TTitleScreen::Animate() {
-    phase_ = (phase_ + 1) % 200;
-    update();
-}
-
-void TTitleScreen::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QImage picture = widgets::LoadPicture(":", "GTitleScreen");
-    if (picture.isNull()) {
-        p.fillRect(rect(), QColor(0, 90, 0));
-    } else {
-        p.drawImage(rect(), picture);
-    }
-    // A soft light band sweeps across the picture, once every four seconds.
-    const int band = width() / 6;
-    const int x = (phase_ * (width() + 2 * band)) / 200 - band;
-    QLinearGradient light(x, 0, x + band, 0);
-    light.setColorAt(0, QColor(255, 255, 255, 0));
-    light.setColorAt(0.5, QColor(255, 255, 220, 60));
-    light.setColorAt(1, QColor(255, 255, 255, 0));
-    p.fillRect(QRect(x, 0, band, height()), light);
-
-    QFont font("Comic Sans MS");
-    font.setPixelSize(std::max(12, height() / 28));
-    font.setBold(true);
-    p.setFont(font);
-    p.setPen(QColor(255, 230, 120));
-    p.drawText(rect().adjusted(0, 0, -height() / 40, -height() / 50), Qt::AlignRight | Qt::AlignBottom,
-               VersionText);
-}
-
-void TTitleScreen::mouseReleaseEvent(QMouseEvent*) { emit Clicked(); }
-
-void TTitleScreen::mouseMoveEvent(QMouseEvent* event) {
-    if (event->position().y() < height() / 5.0) {
-        QToolTip::showText(event->globalPosition().toPoint(), Product(), this);
-    } else {
-        QToolTip::hideText();
-    }
-}
-
-void TSendButton::keyPressEvent(QKeyEvent* event) {
-    if (!event->text().isEmpty() && event->text().at(0).isPrint()) {
-        typed_ += event->text();
-        emit CodeTyped();
-        return;
-    }
-    widgets::TQulCardsButton::keyPressEvent(event);
-}
-
-void TSendButton::focusInEvent(QFocusEvent* event) {
-    typed_.clear();
-    widgets::TQulCardsButton::focusInEvent(event);
-}
-
-void TSendButton::focusOutEvent(QFocusEvent* event) {
-    typed_.clear();
-    widgets::TQulCardsButton::focusOutEvent(event);
 }
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent), club_(paths::ComputerClubFile(), ClubRun) {
@@ -220,33 +155,16 @@ std::filesystem::path TForm1::ClubFile() const { return paths::ComputerClubFile(
 std::filesystem::path TForm1::LanClubFile() const { return paths::NetClubFile(); }
 
 void TForm1::BuildMenu() {
-    auto make = [this](widgets::TColorSB scheme, QColor text) {
-        auto* button = new widgets::TQulCardsButton(this);
-        button->SetColorSB(scheme);
-        button->SetFontColour(text);
-        button->SetColorMouse(QColor(255, 255, 0));
-        button->SetLightFont(true);
-        return button;
-    };
+    menuButtons_ = std::make_unique<TMenuButtons>(this);
     for (int k = 1; k <= 5; ++k) {
-        clubButtons_[k] = make(widgets::TColorSB::DNavy, QColor(0, 255, 255));
-        connect(clubButtons_[k], &QPushButton::clicked, this, [this, k] { ClubButtonClick(k); });
+        connect(menuButtons_->ClubButton(k), &QPushButton::clicked, this, [this, k] { ClubButtonClick(k); });
     }
-    newPlayerButton_ = make(widgets::TColorSB::DNavy, QColor(0, 255, 255));
-    topTenButton_ = make(widgets::TColorSB::DRed, Qt::white);
-    historyButton_ = make(widgets::TColorSB::DRed, Qt::white);
-    optionsButton_ = make(widgets::TColorSB::DRed, Qt::white);
-    modeButton_ = make(widgets::TColorSB::DRed, Qt::white);
-    exitButton_ = make(widgets::TColorSB::DRed, Qt::white);
-    clubHeading_ = make(widgets::TColorSB::DBlue, QColor(200, 255, 255));
-    clubHeading_->setFocusPolicy(Qt::NoFocus);
-    clubHeading_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    connect(historyButton_, &QPushButton::clicked, this, &TForm1::HistoryClick);
-    connect(optionsButton_, &QPushButton::clicked, this, &TForm1::OptionsClick);
-    connect(newPlayerButton_, &QPushButton::clicked, this, &TForm1::NewPlayerClick);
-    connect(topTenButton_, &QPushButton::clicked, this, &TForm1::TopTenClick);
-    connect(modeButton_, &QPushButton::clicked, this, &TForm1::ModeClick);
-    connect(exitButton_, &QPushButton::clicked, this, [this] { close(); });
+    connect(menuButtons_->HistoryButton(), &QPushButton::clicked, this, &TForm1::HistoryClick);
+    connect(menuButtons_->OptionsButton(), &QPushButton::clicked, this, &TForm1::OptionsClick);
+    connect(menuButtons_->NewPlayerButton(), &QPushButton::clicked, this, &TForm1::NewPlayerClick);
+    connect(menuButtons_->TopTenButton(), &QPushButton::clicked, this, &TForm1::TopTenClick);
+    connect(menuButtons_->ModeButton(), &QPushButton::clicked, this, &TForm1::ModeClick);
+    connect(menuButtons_->ExitButton(), &QPushButton::clicked, this, [this] { close(); });
 }
 
 void TForm1::BuildPopup() {
@@ -320,16 +238,7 @@ void TForm1::LayoutMenu() {
     }
     const table::TableLayout& l = view_->Layout();
     const table::MenuScreen m = table::LayoutMenuScreen(l, holidays);
-    for (int k = 1; k <= 5; ++k) {
-        clubButtons_[k]->setGeometry(ToQRect(m.ClubButton[static_cast<std::size_t>(k)]));
-    }
-    clubHeading_->setGeometry(ToQRect(m.Panel4));
-    const std::pair<widgets::TQulCardsButton*, table::Rect> placed[] = {
-        {newPlayerButton_, m.Button6}, {topTenButton_, m.Button9},   {historyButton_, m.BHistory},
-        {optionsButton_, m.Button10}, {modeButton_, m.BMode}, {exitButton_, m.Button11}};
-    for (const auto& [button, r] : placed) {
-        button->setGeometry(ToQRect(r));
-    }
+    menuButtons_->Place(m);
     menuScreen_->SetLayout(l, m, MenuLook());
     ApplyMenuColours();
 }
@@ -340,19 +249,17 @@ void TForm1::ApplyMenuFonts() {
     const table::TableLayout& l = view_->Layout();
     const double f = l.WindowSize == 1 ? 1.0 : 0.9;
     const QFont buttonFont = table::CellFont(
-        widgets::FromCp1251(st.DecorFontName), table::Nearest(table::FontSize(20, table::FontKind::Decor, pct) * l.ScaleK * f),
-        true);
+        widgets::FromCp1251(st.DecorFontName),
+        table::Nearest(table::FontSize(20, table::FontKind::Decor, pct) * l.ScaleK * f), true);
     const QFont listFont =
-        l.WindowSize == 1
-            ? table::CellFont(widgets::FromCp1251(st.FixedFontSmall), table::FontSize(11, table::FontKind::Fixed, pct), false)
-            : table::CellFont(widgets::FromCp1251(st.FixedFontLarge),
-                              table::FontSize(table::Nearest(l.ScaleK * 16), table::FontKind::Conew, pct), true);
-    for (int k = 1; k <= 5; ++k) {
-        clubButtons_[k]->setFont(listFont);
-    }
-    clubHeading_->setFont(listFont);
-    for (QWidget* w : std::initializer_list<QWidget*>{newPlayerButton_, topTenButton_, historyButton_, optionsButton_, modeButton_, exitButton_,
-                                                      view_->Button7(), view_->Button8()}) {
+        l.WindowSize == 1 ? table::CellFont(widgets::FromCp1251(st.FixedFontSmall),
+                                            table::FontSize(11, table::FontKind::Fixed, pct), false)
+                          : table::CellFont(widgets::FromCp1251(st.FixedFontLarge),
+                                            table::FontSize(table::Nearest(l.ScaleK * 16),
+                                                            table::FontKind::Conew, pct),
+                                            true);
+    menuButtons_->SetFonts(listFont, buttonFont);
+    for (QWidget* w : {view_->Button7(), view_->Button8()}) {
         w->setFont(buttonFont);
     }
     table::TableFonts& fonts = view_->Painter().Fonts;
@@ -362,35 +269,11 @@ void TForm1::ApplyMenuFonts() {
 }
 
 void TForm1::ApplyMenuColours() {
-    const bool purple = Settings.MenuDesign == 1;
-    const QColor designText(200, 175, 50);
-    const auto paint = [](widgets::TQulCardsButton* b, widgets::TColorSB scheme, QColor text, int light) {
-        b->SetColorSB(scheme);
-        b->SetFontColour(text);
-        b->SetKLightSB(light);
-        b->SetColorMouse(QColor(255, 255, 0));
-    };
-    for (int k = 1; k <= 5; ++k) {
-        if (purple) {
-            paint(clubButtons_[k], widgets::TColorSB::DCards, designText, 0);
-        } else if (k <= 4) {
-            paint(clubButtons_[k], widgets::TColorSB::DNavy, QColor(0, 255, 255), 0);
-        }
-    }
-    paint(newPlayerButton_, purple ? widgets::TColorSB::DCards : widgets::TColorSB::DNavy,
-          purple ? designText : QColor(0, 255, 255), 0);
-    for (widgets::TQulCardsButton* b : {topTenButton_, optionsButton_, exitButton_, historyButton_, modeButton_}) {
-        paint(b, purple ? widgets::TColorSB::DCards : widgets::TColorSB::DRed, purple ? designText : QColor(Qt::white), 0);
-    }
-    if (purple) {
-        paint(clubHeading_, widgets::TColorSB::DCards, QColor(128, 50, 50), 50);
-    } else {
-        paint(clubHeading_, widgets::TColorSB::DBlue, Settings.NewButtons ? QColor(0, 0, 255) : QColor(200, 255, 255), 0);
-    }
+    menuButtons_->Paint(Settings.MenuDesign == 1, Settings.NewButtons);
     const bool purpleTable = Settings.TableDesign == 1;
     for (widgets::TQulCardsButton* b : {view_->Button7(), view_->Button8()}) {
         if (purpleTable) {
-            paint(b, widgets::TColorSB::DCards, designText, 0);
+            TMenuButtons::PaintButton(b, widgets::TColorSB::DCards, QColor(200, 175, 50), 0);
         }
     }
     for (auto* b : findChildren<widgets::TQulCardsButton*>()) {
@@ -403,13 +286,7 @@ void TForm1::ApplyCursors() {
     const QCursor hand = widgets::CursorFor(widgets::CursorKind::Hand, Settings.CustomCursor);
     setCursor(arrow);
     titleScreen_->setCursor(hand);
-    for (QWidget* w : std::initializer_list<QWidget*>{newPlayerButton_, topTenButton_, historyButton_, optionsButton_, modeButton_,
-                                                      exitButton_}) {
-        w->setCursor(hand);
-    }
-    for (int k = 1; k <= 5; ++k) {
-        clubButtons_[k]->setCursor(hand);
-    }
+    menuButtons_->SetHandCursor(hand);
     menuScreen_->SetHandCursor(hand);
     input_->CustomCursor = Settings.CustomCursor;
 }
@@ -431,7 +308,8 @@ void TForm1::FirstPaintSteps() {
 
     for (const auto& path : {ClubFile(), LanClubFile()}) {
         const records::TClubCheck check = records::CheckClubFile(path, true, ClubRun);
-        if (check.Status == records::ClubStatus::Missing || (check.Status == records::ClubStatus::Damaged && check.Fatal)) {
+        if (check.Status == records::ClubStatus::Missing ||
+            (check.Status == records::ClubStatus::Damaged && check.Fatal)) {
             const int word = check.Status == records::ClubStatus::Missing ? 93 : 92;
             Stopped = true;
             timer1_.stop();
@@ -496,12 +374,7 @@ void TForm1::ApplyWords() {
     view_->ControlsChanged();
     input_->Texts = {widgets::GameWord(6), widgets::UiWord(84), widgets::UiWord(85), widgets::UiWord(86)};
     input_->LangId = words::Language();
-    newPlayerButton_->setText(widgets::UiWord(0));
-    topTenButton_->setText(widgets::UiWord(3));
-    historyButton_->setText(widgets::UiWord(5));
-    optionsButton_->setText(widgets::UiWord(2));
-    modeButton_->setText(widgets::UiWord(6));
-    exitButton_->setText(widgets::UiWord(4));
+    menuButtons_->ApplyWords();
     sendButton_->setText(widgets::UiWord(158));
     countItem_->setText(widgets::UiWord(25));
     quitItem_->setText(widgets::UiWord(21));
@@ -529,37 +402,7 @@ std::optional<records::TClubFile> TForm1::ReadClub() const {
     return parsed.File;
 }
 
-void TForm1::RefreshClubList() {
-    const bool byRating = Settings.ClubSortMode == 2;
-    QString header = widgets::UiWord(7);
-    if (byRating) {
-        // The rating heading is the score heading with its last word changed.
-        const QString score = widgets::UiWord(19);
-        const int at = header.lastIndexOf(score);
-        if (at >= 0) {
-            header.replace(at, score.size(), widgets::UiWord(217));
-        }
-    }
-    clubHeading_->setText(header);
-    const auto club = ReadClub();
-    for (int k = 1; k <= 5; ++k) {
-        QString text = "###";
-        if (club) {
-            if (const auto member = records::DecodeMemberLine(club->Member(k))) {
-                const QString name = widgets::FromCp1251(member->Name).left(records::ClubNameWidth);
-                if (byRating) {
-                    text = name.leftJustified(20) + QString::number(member->GameNo).rightJustified(7) +
-                           QString::number(member->Rating, 'f', 2).rightJustified(9);
-                } else {
-                    text = name.leftJustified(20) +
-                           QString::number(member->GameNo % records::CycleGames).rightJustified(7) +
-                           QString::number(member->TotalScore).rightJustified(9);
-                }
-            }
-        }
-        clubButtons_[k]->setText(text);
-    }
-}
+void TForm1::RefreshClubList() { menuButtons_->ShowClub(ReadClub(), Settings.ClubSortMode == 2); }
 
 void TForm1::keyReleaseEvent(QKeyEvent* event) {
     if (TitleShown) {
@@ -584,15 +427,7 @@ void TForm1::ShowMenu() {
     view_->update();
     LayoutMenu();
     menuScreen_->ShowPieces();
-    for (QWidget* w : std::initializer_list<QWidget*>{newPlayerButton_, topTenButton_, historyButton_, optionsButton_, modeButton_,
-                                                      exitButton_, clubHeading_}) {
-        w->show();
-        w->raise();
-    }
-    for (int k = 1; k <= 5; ++k) {
-        clubButtons_[k]->show();
-        clubButtons_[k]->raise();
-    }
+    menuButtons_->Show();
     RefreshClubList();
     SyncTimer();
 }
@@ -631,13 +466,7 @@ void TForm1::SetTableItems(bool open) {
 void TForm1::HideMenu() {
     menuScreen_->HidePieces();
     calendar_->HideCalendar();
-    for (QWidget* w : std::initializer_list<QWidget*>{newPlayerButton_, topTenButton_, historyButton_, optionsButton_, modeButton_,
-                                                      exitButton_, clubHeading_}) {
-        w->hide();
-    }
-    for (int k = 1; k <= 5; ++k) {
-        clubButtons_[k]->hide();
-    }
+    menuButtons_->Hide();
 }
 
 void TForm1::StartSession() {

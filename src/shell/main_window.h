@@ -23,8 +23,11 @@
 #include "settings/settings.h"
 #include "historyview/history_viewer.h"
 #include "options/options_host.h"
+#include "shell/menu_buttons.h"
 #include "shell/menu_screen.h"
+#include "shell/send_button.h"
 #include "shell/session_records.h"
+#include "shell/title_screen.h"
 #include "widgets/button.h"
 #include "table/table_input.h"
 #include "table/table_view.h"
@@ -38,10 +41,6 @@ class TGifRecorder;
 
 namespace shell {
 
-inline constexpr const char* VersionText = "V 5.7f";
-// Typed on the focused send button, it turns the other two hands face up.
-inline constexpr int AccessCode = 73905;
-
 // The game screen of the main window: the table view that also tells the
 // window when the engine changed the buttons or the main timer.
 class TGameTable : public table::TTableView {
@@ -52,45 +51,6 @@ public:
     std::function<void()> OnDeal;
     void ControlsChanged() override;
     void ShowGameScreen() override;
-};
-
-// The title picture: stays until a key or a click.
-class TTitleScreen : public QWidget {
-    Q_OBJECT
-public:
-    explicit TTitleScreen(QWidget* parent);
-    void Animate();
-    int Phase() const { return phase_; }
-
-signals:
-    void Clicked();
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-
-private:
-    int phase_ = 0;
-};
-
-// The chat's send button: it also collects typed digits for the access code.
-class TSendButton : public widgets::TQulCardsButton {
-    Q_OBJECT
-public:
-    using widgets::TQulCardsButton::TQulCardsButton;
-    QString Typed() const { return typed_; }
-
-signals:
-    void CodeTyped();
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-
-private:
-    QString typed_;
 };
 
 class TForm1 : public QWidget, public options::TOptionsHost {
@@ -116,14 +76,7 @@ public:
     table::TTableInput* Input() const { return input_; }
     TTitleScreen* TitleScreen() const { return titleScreen_; }
     TMenuScreen* MenuScreen() const { return menuScreen_; }
-    widgets::TQulCardsButton* ClubButton(int k) const { return clubButtons_[k]; }
-    widgets::TQulCardsButton* NewPlayerButton() const { return newPlayerButton_; }
-    widgets::TQulCardsButton* TopTenButton() const { return topTenButton_; }
-    widgets::TQulCardsButton* OptionsButton() const { return optionsButton_; }
-    widgets::TQulCardsButton* HistoryButton() const { return historyButton_; }
-    widgets::TQulCardsButton* ModeButton() const { return modeButton_; }
-    widgets::TQulCardsButton* ExitButton() const { return exitButton_; }
-    widgets::TQulCardsButton* ClubHeading() const { return clubHeading_; }
+    const TMenuButtons& MenuButtons() const { return *menuButtons_; }
     recording::TGifRecorder* Recorder() const { return gifRecorder_; }
     calendarview::TCalendarPanels* Calendar() const { return calendar_; }
     const historyview::THistoryViewerState& HistoryState() const { return historyState_; }
@@ -234,14 +187,7 @@ private:
     table::TTableInput* input_ = nullptr;
     TTitleScreen* titleScreen_ = nullptr;
     TMenuScreen* menuScreen_ = nullptr;
-    std::array<widgets::TQulCardsButton*, 6> clubButtons_{};
-    widgets::TQulCardsButton* newPlayerButton_ = nullptr;
-    widgets::TQulCardsButton* topTenButton_ = nullptr;
-    widgets::TQulCardsButton* historyButton_ = nullptr;
-    widgets::TQulCardsButton* optionsButton_ = nullptr;
-    widgets::TQulCardsButton* modeButton_ = nullptr;
-    widgets::TQulCardsButton* exitButton_ = nullptr;
-    widgets::TQulCardsButton* clubHeading_ = nullptr;
+    std::unique_ptr<TMenuButtons> menuButtons_;
     TSendButton* sendButton_ = nullptr;
     QMenu* popupMenu_ = nullptr;
     QAction* countItem_ = nullptr;

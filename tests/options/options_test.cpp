@@ -63,7 +63,7 @@ void WithOptions(shell::TForm1& form, const std::function<void(options::TFormOpt
         act(*dialog);
         QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
     });
-    QTest::mouseClick(form.OptionsButton(), Qt::LeftButton);
+    QTest::mouseClick(form.MenuButtons().OptionsButton(), Qt::LeftButton);
     EXPECT_TRUE(ran);
 }
 
@@ -114,8 +114,8 @@ TEST(OptionsDialog, OpeningKeepsTheWindowSizeAndASizeChangeRelaysTheMenu) {
         EXPECT_EQ(form.size(), QSize(990, 650));
         EXPECT_EQ(dialog.toolTip(), "990 x 650");
         const table::MenuScreen m = table::LayoutMenuScreen(form.View()->Layout(), false);
-        EXPECT_EQ(form.NewPlayerButton()->geometry(), R(m.Button6));
-        EXPECT_EQ(form.ClubButton(5)->geometry(), R(m.ClubButton[5]));
+        EXPECT_EQ(form.MenuButtons().NewPlayerButton()->geometry(), R(m.Button6));
+        EXPECT_EQ(form.MenuButtons().ClubButton(5)->geometry(), R(m.ClubButton[5]));
         EXPECT_EQ(form.MenuScreen()->ImAc()->geometry().left(), 990 - 53);
         EXPECT_EQ(form.View()->Layout().CardWidth, 92);
         // Recording rounds is offered for the small window only.
@@ -130,10 +130,10 @@ TEST(OptionsDialog, OpeningKeepsTheWindowSizeAndASizeChangeRelaysTheMenu) {
         // The large font at 150 percent: the menu buttons grow at once; a
         // value outside 50..150 is never taken.
         dialog.Tabs()->setCurrentIndex(4);
-        const int before = QFontMetrics(form.NewPlayerButton()->font()).height();
+        const int before = QFontMetrics(form.MenuButtons().NewPlayerButton()->font()).height();
         dialog.Fonts().percentSpin->setValue(150);
         EXPECT_EQ(form.Settings.DecorFontPct, 150);
-        EXPECT_GT(QFontMetrics(form.NewPlayerButton()->font()).height(), before);
+        EXPECT_GT(QFontMetrics(form.MenuButtons().NewPlayerButton()->font()).height(), before);
         dialog.Fonts().percentSpin->setValue(400);
         EXPECT_EQ(form.Settings.DecorFontPct, 150);
         QTest::mouseClick(dialog.Fonts().defaultsButton, Qt::LeftButton);
@@ -278,7 +278,7 @@ TEST(OptionsDialog, LanguageSwitchRenamesEveryItemAndKeepsTheFontEntry) {
         EXPECT_EQ(dialog.Tabs()->tabText(7), "DLL");
         EXPECT_EQ(dialog.General().languageList->itemText(ru), QString::fromUtf8("Русский"));
         // The main window follows at once.
-        EXPECT_EQ(form.OptionsButton()->text(), Word(ui, 2, ru));
+        EXPECT_EQ(form.MenuButtons().OptionsButton()->text(), Word(ui, 2, ru));
         EXPECT_EQ(form.MenuScreen()->Look().LangId, ru);
         dialog.General().languageList->setCurrentIndex(0);
     });
@@ -341,8 +341,9 @@ private:
                                     "\r\nConnection: close\r\n\r\n";
             const QByteArray answer = head + body;
             for (qsizetype sent = 0; sent < answer.size();) {
-                const ssize_t n = ::send(client, answer.constData() + sent, static_cast<std::size_t>(answer.size() - sent),
-                                         MSG_NOSIGNAL);
+                const ssize_t n =
+                    ::send(client, answer.constData() + sent,
+                           static_cast<std::size_t>(answer.size() - sent), MSG_NOSIGNAL);
                 if (n <= 0) {
                     break;
                 }

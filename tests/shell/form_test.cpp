@@ -83,11 +83,11 @@ TEST(FormStart, TitleLeavesOnAKeyAndTheMenuShowsTheClub) {
     EXPECT_FALSE(form.TitleShown);
     EXPECT_TRUE(form.MenuShown);
     EXPECT_FALSE(form.TitleScreen()->isVisible());
-    EXPECT_TRUE(form.NewPlayerButton()->isVisible());
-    EXPECT_EQ(form.NewPlayerButton()->text(), "New Player");
-    EXPECT_EQ(form.TopTenButton()->text(), "Top Ten");
+    EXPECT_TRUE(form.MenuButtons().NewPlayerButton()->isVisible());
+    EXPECT_EQ(form.MenuButtons().NewPlayerButton()->text(), "New Player");
+    EXPECT_EQ(form.MenuButtons().TopTenButton()->text(), "Top Ten");
     for (int k = 1; k <= 5; ++k) {
-        EXPECT_EQ(form.ClubButton(k)->text(), "###") << k;
+        EXPECT_EQ(form.MenuButtons().ClubButton(k)->text(), "###") << k;
     }
     // "Exit to menu" on the menu does nothing and asks nothing.
     form.QuitClick();
@@ -101,14 +101,14 @@ TEST(FormStart, TitleLeavesOnAKeyAndTheMenuShowsTheClub) {
         rows = dialog->Rows();
         dialog->accept();
     });
-    QTest::mouseClick(form.TopTenButton(), Qt::LeftButton);
+    QTest::mouseClick(form.MenuButtons().TopTenButton(), Qt::LeftButton);
     ASSERT_EQ(rows.size(), 10);
     EXPECT_EQ(rows[0], "1. Rosalind Fairweather 320");
 
     // Mode switches the list between score and rating.
-    const QString header = form.ClubHeading()->text();
-    QTest::mouseClick(form.ModeButton(), Qt::LeftButton);
-    EXPECT_NE(form.ClubHeading()->text(), header);
+    const QString header = form.MenuButtons().ClubHeading()->text();
+    QTest::mouseClick(form.MenuButtons().ModeButton(), Qt::LeftButton);
+    EXPECT_NE(form.MenuButtons().ClubHeading()->text(), header);
     EXPECT_EQ(form.Settings.ClubSortMode, 2);
 
     // Closing from the menu asks nothing.
@@ -134,7 +134,7 @@ void StartMemberSession(shell::TForm1& form, int k, const QString& password) {
         QTest::keyClicks(dialog->Edit2, password);
         QTest::mouseClick(dialog->Button1, Qt::LeftButton);
     });
-    QTest::mouseClick(form.ClubButton(k), Qt::LeftButton);
+    QTest::mouseClick(form.MenuButtons().ClubButton(k), Qt::LeftButton);
 }
 
 TEST(FormSession, ClubMemberSessionLoadsHisCountersAndAbandoningRemovesHim) {
@@ -188,7 +188,7 @@ TEST(FormSession, WrongPasswordKeepsTheDialogOpenWithItsMessage) {
         EXPECT_TRUE(dialog->isVisible());
         dialog->reject();
     });
-    QTest::mouseClick(form.ClubButton(2), Qt::LeftButton);
+    QTest::mouseClick(form.MenuButtons().ClubButton(2), Qt::LeftButton);
     EXPECT_EQ(message, "The incorrect password!");
     EXPECT_TRUE(form.MenuShown);
     EXPECT_FALSE(form.Game().State().GameActive);

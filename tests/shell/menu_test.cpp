@@ -53,7 +53,7 @@ TEST(MenuScreen, SmallAndLargeWindowPiecesHintsAndTicks) {
         ToMenu(form);
         shell::TMenuScreen* menu = form.MenuScreen();
         const table::MenuScreen expected = table::LayoutMenuScreen(form.View()->Layout(), false);
-        EXPECT_EQ(form.NewPlayerButton()->geometry(), R(expected.Button6)) << size;
+        EXPECT_EQ(form.MenuButtons().NewPlayerButton()->geometry(), R(expected.Button6)) << size;
         EXPECT_EQ(menu->ImAc()->geometry(), R(expected.RightIcons[3]));
         EXPECT_TRUE(menu->ImAc()->isVisible());
         EXPECT_EQ(menu->ImAc()->toolTip(), "You are not logged in to your account!");
@@ -69,7 +69,8 @@ TEST(MenuScreen, SmallAndLargeWindowPiecesHintsAndTicks) {
         EXPECT_EQ(menu->ImRadio()->isVisible(), size == 5);
         EXPECT_EQ(menu->ImNews()->isVisible(), size == 5);
         if (size == 5) {
-            EXPECT_TRUE(menu->ImClock2()->toolTip().endsWith(": NO CONNECT")) << menu->ImClock2()->toolTip().toStdString();
+            EXPECT_TRUE(menu->ImClock2()->toolTip().endsWith(": NO CONNECT"))
+                << menu->ImClock2()->toolTip().toStdString();
             EXPECT_EQ(menu->ImRadio()->toolTip(), "Qul Internet-Radio: ");
             EXPECT_EQ(menu->ImClock1()->geometry(), R(expected.ImClock1));
             EXPECT_FALSE(menu->ImClock1()->Picture().isNull());
@@ -100,7 +101,7 @@ TEST(HistoryViewer, OpensFromTheMenuAndRemembersItsFile) {
     ASSERT_TRUE(records::AppendHistory(data.Path() / "History", "Morvane", std::span(&entry, 1)).Saved);
     shell::TForm1 form;
     ToMenu(form);
-    EXPECT_TRUE(form.HistoryButton()->isEnabled());
+    EXPECT_TRUE(form.MenuButtons().HistoryButton()->isEnabled());
     QStringList files;
     int rows = 0;
     WhenModal([&](QWidget* modal) {
@@ -112,7 +113,7 @@ TEST(HistoryViewer, OpensFromTheMenuAndRemembersItsFile) {
         rows = viewer->StringGrid1()->rowCount();
         viewer->accept();
     });
-    QTest::mouseClick(form.HistoryButton(), Qt::LeftButton);
+    QTest::mouseClick(form.MenuButtons().HistoryButton(), Qt::LeftButton);
     ASSERT_EQ(files.size(), 1);
     EXPECT_TRUE(files[0].startsWith("File I0001 "));
     EXPECT_GE(rows, 1);

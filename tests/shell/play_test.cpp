@@ -114,7 +114,8 @@ void PlayRound(shell::TForm1& form, Moves& moves, const std::function<void(const
     bool midShot = false;
     const int drawsBefore = moves.draws;
     for (int turn = 0; turn < 200 && s.TurnPhase != 6; ++turn) {
-        ASSERT_TRUE(WaitUntil([&] { return Settled(s); })) << "the computer seats stalled in phase " << int(s.TurnPhase);
+        ASSERT_TRUE(WaitUntil([&] { return Settled(s); }))
+            << "the computer seats stalled in phase " << int(s.TurnPhase);
         if (s.TurnPhase == 6) {
             break;
         }
@@ -232,7 +233,7 @@ TEST(PlaySession, NewPlayerPlaysTwoRoundsByMouseAndTheSessionIsRecorded) {
     EXPECT_EQ(member->GameNo, 2);
     EXPECT_EQ(member->TotalScore, score);
     EXPECT_TRUE(records::CheckMemberPassword(data.Path() / "Morvane.clb", 1, "ab"));
-    EXPECT_TRUE(form.ClubButton(1)->text().startsWith("Tester"));
+    EXPECT_TRUE(form.MenuButtons().ClubButton(1)->text().startsWith("Tester"));
 
     const auto history = records::ReadHistoryRecords(data.Path() / "History", "Morvane", 1);
     ASSERT_TRUE(history.has_value());
@@ -264,7 +265,7 @@ TEST(PlaySession, ScreensOfTheSmallAndTheLargeWindow) {
             dialog->Edit1->setText("Rosa");
             QTest::mouseClick(dialog->Button1, Qt::LeftButton);
         });
-        QTest::mouseClick(form.NewPlayerButton(), Qt::LeftButton);
+        QTest::mouseClick(form.MenuButtons().NewPlayerButton(), Qt::LeftButton);
         ASSERT_TRUE(form.Game().State().GameActive);
         // Rounds until one of them has shown a table well into the round.
         bool midRound = false;

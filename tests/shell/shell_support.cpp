@@ -144,7 +144,8 @@ void NewPlayerSession(shell::TForm1& form, const QString& name, const QString& p
         QTest::keyClicks(dialog->Edit3, password);
         QTest::mouseClick(dialog->Button1, Qt::LeftButton);
     });
-    QTest::mouseClick(form.NewPlayerButton(), Qt::LeftButton, {}, form.NewPlayerButton()->rect().center());
+    QTest::mouseClick(form.MenuButtons().NewPlayerButton(), Qt::LeftButton, {},
+                      form.MenuButtons().NewPlayerButton()->rect().center());
 }
 
 QPoint HandCardPoint(shell::TForm1& form, int slot) {
