@@ -1,7 +1,9 @@
-// The main window: the title screen, the main menu with the club, and the
-// card table against the two computer seats. It reads and writes the
-// settings, checks the club files at start-up, opens the dialogs of the menu
-// and the popup menu, and hands a left session to the record keepers.
+// The main window hosts the three screens and switches between them: the
+// title, the main menu (its pictures and its club buttons) and the card
+// table against the two computer seats. It reads and writes the settings,
+// checks the club files at start-up, opens the dialogs of the menu and the
+// popup menu, asks the club session who sits down, and is what the options
+// dialog acts on.
 #pragma once
 
 #include <QAction>
