@@ -12,7 +12,7 @@
 #include "media/effects.h"
 #include "table/sprite.h"
 #include "table/table_view.h"
-#include "test_resources.h"
+#include "support/test_resources.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ struct PaintCounter : QObject {
 };
 
 void BM_FlightStepLargeWindow(benchmark::State& bench) {
-    tabletest::Resources::Get();
+    resourcetest::Resources::Get();
     media::SetSoundOn(false);
     table::TTableView view;
     engine::URummyInt game(view);

@@ -5,7 +5,7 @@
 #include "calendar/calendar_words.h"
 #include "calendar/holidays.h"
 #include "table/graphics.h"
-#include "table/resources.h"
+#include "widgets/resources.h"
 
 namespace calendarview {
 
@@ -48,16 +48,16 @@ QImage PictureOnBase(const QImage& under, const QImage& base, const QImage& pict
 }  // namespace
 
 bool BuildCalendar(TInfoCal& info, int& count, const TCalendarInput& input) {
-    const auto library = table::ResourceLibrary::Open(CalendarLibraryName, input.LibraryDirs);
+    const auto library = widgets::ResourceLibrary::Open(CalendarLibraryName, input.LibraryDirs);
     if (!library) {
         return false;
     }
     const QString root = library->Root();
     const auto picture = [&root](const auto& name) {
-        return table::LoadPicture(root, QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+        return widgets::LoadPicture(root, QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
     };
     const calendar::CalendarDay day = calendar::BuildCalendarDay(input.Today, input.Lang);
-    const QImage base = table::LoadPicture(root, "R_BASE");
+    const QImage base = widgets::LoadPicture(root, "R_BASE");
 
     info = TInfoCal{};
     {
@@ -116,7 +116,7 @@ private:
 };
 
 TCalendarPanels::TCalendarPanels(QWidget* window, QObject* parent)
-    : QObject(parent), window_(window), libraryDirs_(table::DefaultLibraryDirs()) {
+    : QObject(parent), window_(window), libraryDirs_(widgets::DefaultLibraryDirs()) {
     left_ = new TCalendarImage(window);
     left_->setObjectName("ImCalL");
     right_ = new TCalendarImage(window);

@@ -13,7 +13,7 @@
 
 #include "media/effects.h"
 #include "records/history.h"
-#include "table/button.h"
+#include "widgets/button.h"
 #include "text/cp1251.h"
 #include "words/words.h"
 
@@ -97,9 +97,9 @@ TFHistory::TFHistory(THistoryViewerState& state, std::filesystem::path folder, s
 
     list_ = new QListWidget(this);
     list_->setObjectName("ListBox1");
-    ok_ = new table::TQulCardsButton("Ok", this);
+    ok_ = new widgets::TQulCardsButton("Ok", this);
     ok_->setObjectName("ButtonOk");
-    ok_->SetColorSB(table::TColorSB::DRed);
+    ok_->SetColorSB(widgets::TColorSB::DRed);
     ok_->SetFontColour(Qt::white);
     ok_->SetColorMouse(QColor(255, 255, 0));
     QFont okFont("Comic Sans MS");

@@ -16,7 +16,7 @@ class QLabel;
 class QListWidget;
 class QTableWidget;
 
-namespace table {
+namespace widgets {
 class TQulCardsButton;
 }
 
@@ -57,7 +57,7 @@ public:
 
     QListWidget* ListBox1() const { return list_; }
     QTableWidget* StringGrid1() const { return grid_; }
-    table::TQulCardsButton* ButtonOk() const { return ok_; }
+    widgets::TQulCardsButton* ButtonOk() const { return ok_; }
     // The numbers of the files in the list, in list order.
     const std::vector<int>& ListedFiles() const { return listed_; }
 
@@ -82,7 +82,7 @@ private:
     QLabel* heading_ = nullptr;
     QListWidget* list_ = nullptr;
     QTableWidget* grid_ = nullptr;
-    table::TQulCardsButton* ok_ = nullptr;
+    widgets::TQulCardsButton* ok_ = nullptr;
 };
 
 // ShowHistory: the sound "WOpenFo", then the viewer as a modal dialog over

@@ -11,7 +11,7 @@
 
 #include "paths/paths.h"
 #include "settings/settings.h"
-#include "table/resources.h"
+#include "widgets/resources.h"
 
 namespace recording {
 
@@ -75,7 +75,7 @@ class TGifBanner : public QWidget {
 public:
     TGifBanner(QWidget* window, QString text, QFont font) : QWidget(window), text_(std::move(text)) {
         setFont(font);
-        picture_ = table::LoadPicture(":", "AdvBar3");
+        picture_ = widgets::LoadPicture(":", "AdvBar3");
         setGeometry((window->width() - GifBannerWidth) / 2, (window->height() - GifBannerHeight) / 2,
                     GifBannerWidth, GifBannerHeight);
     }

@@ -5,7 +5,7 @@
 #include <QPainter>
 
 #include "media/event_wait.h"
-#include "table/resources.h"
+#include "widgets/resources.h"
 
 namespace shell {
 namespace {
@@ -34,8 +34,8 @@ bool ClickBurst(QWidget* window, const QStringList& libraryDirs) {
         return false;
     }
     QImage strip;
-    if (auto library = table::ResourceLibrary::Open("QulCGraph1.dll", libraryDirs)) {
-        strip = table::LoadPicture(library->Root(), "GTouch");
+    if (auto library = widgets::ResourceLibrary::Open("QulCGraph1.dll", libraryDirs)) {
+        strip = widgets::LoadPicture(library->Root(), "GTouch");
     }
     if (strip.isNull()) {
         return false;

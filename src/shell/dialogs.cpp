@@ -6,15 +6,15 @@
 #include <QPainter>
 
 #include "records/club_file.h"
-#include "shell/texts.h"
-#include "table/resources.h"
+#include "widgets/texts.h"
+#include "widgets/resources.h"
 
 namespace shell {
 namespace {
 
-table::TQulCardsButton* DialogButton(const QString& caption, QWidget* parent) {
-    auto* button = new table::TQulCardsButton(caption, parent);
-    button->SetColorSB(table::TColorSB::DNavy);
+widgets::TQulCardsButton* DialogButton(const QString& caption, QWidget* parent) {
+    auto* button = new widgets::TQulCardsButton(caption, parent);
+    button->SetColorSB(widgets::TColorSB::DNavy);
     button->SetFontColour(QColor(0, 255, 255));
     button->SetColorMouse(QColor(255, 255, 0));
     return button;
@@ -43,11 +43,11 @@ QString RatingText(double rating) { return QString::fromStdString(records::Forma
 TFormPassword::TFormPassword(int playerSlot, const QString& memberName, const QString& suggestedName,
                              std::function<bool(const QString&)> checkPassword, QWidget* parent)
     : QDialog(parent), slot_(playerSlot), checkPassword_(std::move(checkPassword)) {
-    setWindowTitle(UiWord(70));
+    setWindowTitle(widgets::UiWord(70));
     setFixedSize(360, 295);
     const bool member = playerSlot >= 1 && playerSlot <= 5;
     auto field = [this](int word, int top, QLineEdit*& edit, int maxLength) {
-        auto* label = new QLabel(UiWord(word), this);
+        auto* label = new QLabel(widgets::UiWord(word), this);
         label->setGeometry(20, top, 320, 20);
         edit = new QLineEdit(this);
         edit->setGeometry(20, top + 22, 320, 26);
@@ -63,7 +63,7 @@ TFormPassword::TFormPassword(int playerSlot, const QString& memberName, const QS
     }
     Button1 = DialogButton("Ok", this);
     Button1->setGeometry(60, 240, 110, 30);
-    Button2 = DialogButton(UiWord(75), this);
+    Button2 = DialogButton(widgets::UiWord(75), this);
     Button2->setGeometry(190, 240, 110, 30);
     Label4 = new QLabel(this);
     Label4->setGeometry(20, 200, 320, 30);
@@ -78,7 +78,7 @@ TFormPassword::TFormPassword(int playerSlot, const QString& memberName, const QS
         Edit2->setFocus();
     } else {
         const QString trimmed = suggestedName.trimmed();
-        Edit1->setText(!trimmed.isEmpty() && trimmed.size() <= records::ClubNameWidth ? trimmed : UiWord(74));
+        Edit1->setText(!trimmed.isEmpty() && trimmed.size() <= records::ClubNameWidth ? trimmed : widgets::UiWord(74));
         Edit1->setFocus();
         Edit1->selectAll();
     }
@@ -99,16 +99,16 @@ void TFormPassword::Fail(const QString& text, QLineEdit* focus) {
 
 void TFormPassword::Confirm() {
     if (Name().isEmpty()) {
-        Fail(UiWord(67), Edit1);
+        Fail(widgets::UiWord(67), Edit1);
         return;
     }
     const bool member = slot_ >= 1 && slot_ <= 5;
     if (!member && Edit2->text() != Edit3->text()) {
-        Fail(UiWord(68), Edit2);
+        Fail(widgets::UiWord(68), Edit2);
         return;
     }
     if (member && checkPassword_ && !checkPassword_(Edit2->text())) {
-        Fail(UiWord(69), Edit2);
+        Fail(widgets::UiWord(69), Edit2);
         return;
     }
     accept();
@@ -142,17 +142,19 @@ TCount MakeCount(const engine::TableState& s, double startRating) {
 
 TFormCount::TFormCount(const QString& playerName, const TCount& count, int accountState, QWidget* parent)
     : QDialog(parent) {
-    setWindowTitle(UiWord(79) + ":  " + playerName);
+    setWindowTitle(widgets::UiWord(79) + ":  " + playerName);
     setFixedSize(420, 360);
-    auto* heading = new QLabel(UiWord(80), this);
+    auto* heading = new QLabel(widgets::UiWord(80), this);
     QFont bold = heading->font();
     bold.setBold(true);
     bold.setPointSize(bold.pointSize() + 2);
     heading->setFont(bold);
     heading->setGeometry(70, 14, 330, 30);
     auto* lamp = new QLabel(this);
-    const QImage account = table::LoadPicture(":", "Account48");
-    const QImage light = table::LoadPicture(":", accountState >= 3 ? "LampG24" : accountState == 2 ? "LampY24" : "LampR24");
+    const QImage account = widgets::LoadPicture(":", "Account48");
+    const QImage light = widgets::LoadPicture(":", accountState >= 3   ? "LampG24"
+                                                   : accountState == 2 ? "LampY24"
+                                                                       : "LampR24");
     if (!account.isNull()) {
         QImage both = account.copy();
         QPainter p(&both);
@@ -168,7 +170,7 @@ TFormCount::TFormCount(const QString& playerName, const TCount& count, int accou
         {83, count.Count_ScoAll}, {87, count.Count_ReiBeg}, {88, count.Count_ReiCur}};
     int y = 64;
     for (const auto& [word, value] : rows) {
-        auto* label = new QLabel(UiWord(word), this);
+        auto* label = new QLabel(widgets::UiWord(word), this);
         label->setGeometry(20, y, 280, 24);
         auto* shown = new QLabel(value, this);
         shown->setGeometry(300, y, 100, 24);
@@ -193,17 +195,17 @@ QStringList TFormCount::Values() const {
 
 EndGameView MakeEndGameView(int place, int score, PlayKind kind) {
     EndGameView v;
-    const QString result = UiWord(58) + QString::number(score);
+    const QString result = widgets::UiWord(58) + QString::number(score);
     if (place == 1) {
         v.Sound = "WFiBest";
         v.Animation = "GEndBest";
         v.StillFrame = 25;
         v.Medal = true;
-        v.Lines = {UiWord(50), UiWord(51), result};
+        v.Lines = {widgets::UiWord(50), widgets::UiWord(51), result};
         switch (kind) {
-            case PlayKind::Rating: v.Lines << UiWord(61); break;
-            case PlayKind::Local: v.Lines << UiWord(65); break;
-            case PlayKind::Lan: v.Lines << UiWord(66); break;
+            case PlayKind::Rating: v.Lines << widgets::UiWord(61); break;
+            case PlayKind::Local: v.Lines << widgets::UiWord(65); break;
+            case PlayKind::Lan: v.Lines << widgets::UiWord(66); break;
             case PlayKind::LocalLoggedIn: break;
         }
     } else if (place >= 2 && place <= 10) {
@@ -211,20 +213,22 @@ EndGameView MakeEndGameView(int place, int score, PlayKind kind) {
         v.Animation = "GEndGood";
         v.StillFrame = 24;
         v.Medal = true;
-        v.Lines = {UiWord(50), UiWord(53), result, UiWord(54)};
+        v.Lines = {widgets::UiWord(50), widgets::UiWord(53), result, widgets::UiWord(54)};
     } else {
         v.Sound = "WFiBads";
         v.Animation = "GEndBads";
         v.StillFrame = 3;
-        v.Lines = {UiWord(55), UiWord(56),
-                   place > 10 ? result + " ; " + UiWord(59) + QString::number(place) : result, UiWord(57)};
+        v.Lines = {
+            widgets::UiWord(55), widgets::UiWord(56),
+            place > 10 ? result + " ; " + widgets::UiWord(59) + QString::number(place) : result,
+            widgets::UiWord(57)};
     }
     return v;
 }
 
 TFormEndGame::TFormEndGame(int place, int score, PlayKind kind, bool animations, QWidget* parent)
     : QDialog(parent), view_(MakeEndGameView(place, score, kind)), place_(place) {
-    setWindowTitle(UiWord(49));
+    setWindowTitle(widgets::UiWord(49));
     setFixedSize(500, 480);
     Animation(view_.Animation, animations, view_.StillFrame, this)->setGeometry(20, 10, 100, 80);
     auto* ok = DialogButton("Ok", this);
@@ -236,8 +240,8 @@ void TFormEndGame::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), QColor(250, 245, 225));
     if (view_.Medal) {
-        const QImage medal = table::LoadPicture(":", "GMedal");
-        const QImage number = table::LoadPicture(":", QString("GPlace%1").arg(place_, 2, 10, QChar('0')));
+        const QImage medal = widgets::LoadPicture(":", "GMedal");
+        const QImage number = widgets::LoadPicture(":", QString("GPlace%1").arg(place_, 2, 10, QChar('0')));
         if (!medal.isNull()) {
             p.drawImage(width() - medal.width() - 20, 10, medal);
             if (!number.isNull()) {
@@ -259,12 +263,12 @@ void TFormEndGame::paintEvent(QPaintEvent*) {
 
 TFormTopTen::TFormTopTen(const records::TClubFile& club, bool lanClub, bool animations, QWidget* parent)
     : QDialog(parent) {
-    setWindowTitle(UiWord(3));
+    setWindowTitle(widgets::UiWord(3));
     setFixedSize(460, 700);
     title_ = lanClub ? "WINDOWS. NET GAMES" : "WINDOWS. LOCAL GAMES WITH PC";
     for (int place = 1; place <= records::ChampionPlaces; ++place) {
         const auto champion = records::DecodeChampionLine(club.Champion(place));
-        const QString name = champion ? FromCp1251(champion->Name).left(records::ClubNameWidth) : QString();
+        const QString name = champion ? widgets::FromCp1251(champion->Name).left(records::ClubNameWidth) : QString();
         const int score = champion ? champion->Score : 0;
         names_ << name;
         scores_ << score;
@@ -298,8 +302,8 @@ void TFormTopTen::paintEvent(QPaintEvent*) {
     font.setBold(false);
     p.setFont(font);
     p.setPen(QColor(0, 0, 128));
-    p.drawText(QRect(95, 120 - fm.ascent(), 200, fm.height()), Qt::AlignLeft, UiWord(3));
-    p.drawText(QRect(280, 120 - fm.ascent(), 100, fm.height()), Qt::AlignRight, UiWord(19));
+    p.drawText(QRect(95, 120 - fm.ascent(), 200, fm.height()), Qt::AlignLeft, widgets::UiWord(3));
+    p.drawText(QRect(280, 120 - fm.ascent(), 100, fm.height()), Qt::AlignRight, widgets::UiWord(19));
     const int pitch = fm.height() + 12;
     for (int i = 0; i < names_.size(); ++i) {
         const int y = 160 + i * pitch;

@@ -12,7 +12,7 @@
 
 #include "engine/table_state.h"
 #include "records/club_file.h"
-#include "table/button.h"
+#include "widgets/button.h"
 
 namespace shell {
 
@@ -33,8 +33,8 @@ public:
     QLineEdit* Edit2 = nullptr;
     QLineEdit* Edit3 = nullptr;
     QLabel* Label4 = nullptr;
-    table::TQulCardsButton* Button1 = nullptr;
-    table::TQulCardsButton* Button2 = nullptr;
+    widgets::TQulCardsButton* Button1 = nullptr;
+    widgets::TQulCardsButton* Button2 = nullptr;
 
 private:
     void Confirm();

@@ -2,16 +2,16 @@
 #include <QApplication>
 #include <QDir>
 
-#include "shell/Qul__Form1.h"
+#include "shell/main_window.h"
 #include "shell/fonts.h"
-#include "table/cursors.h"
-#include "table/resources.h"
+#include "widgets/cursors.h"
+#include "widgets/resources.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     shell::InstallFontSubstitutions();
-    table::RegisterBuiltinResources(QDir(QCoreApplication::applicationDirPath()).filePath("morvane-builtin.rcc"));
-    table::StartCursorAnimation();
+    widgets::RegisterBuiltinResources(QDir(QCoreApplication::applicationDirPath()).filePath("morvane-builtin.rcc"));
+    widgets::StartCursorAnimation();
     shell::TForm1 form;
     form.show();
     const int code = app.exec();

@@ -5,9 +5,9 @@
 #include <QPainter>
 #include <QToolTip>
 
-#include "shell/texts.h"
+#include "widgets/texts.h"
 #include "table/graphics.h"
-#include "table/resources.h"
+#include "widgets/resources.h"
 #include "words/words.h"
 
 namespace shell {
@@ -17,7 +17,7 @@ QRect ToQRect(const table::Rect& r) { return QRect(r.Left, r.Top, r.Width, r.Hei
 
 QString Utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
-QImage Picture(const QString& name) { return table::LoadPicture(":", name); }
+QImage Picture(const QString& name) { return widgets::LoadPicture(":", name); }
 
 // Digit colours of the second clock's six figures.
 constexpr const char* FigureDigits[7] = {"", "GRClock", "GAClock", "GGClock", "GYClock", "GVClock", "GNClock"};
@@ -71,14 +71,14 @@ std::vector<int> ClockDigitX(int count) {
 
 QString ClockFigureHint(int k, const TClockFigure& figure) {
     QString hint;
-    const QString name = figure.Name.isEmpty() ? GameWord(631) : figure.Name;
+    const QString name = figure.Name.isEmpty() ? widgets::GameWord(631) : figure.Name;
     switch (k) {
-        case 1: hint = GameWord(626); break;
-        case 2: hint = GameWord(627); break;
-        case 3: hint = GameWord(628) + name; break;
-        case 4: hint = GameWord(629) + name; break;
-        case 5: hint = GameWord(630) + name; break;
-        default: hint = UiWord(209); break;
+        case 1: hint = widgets::GameWord(626); break;
+        case 2: hint = widgets::GameWord(627); break;
+        case 3: hint = widgets::GameWord(628) + name; break;
+        case 4: hint = widgets::GameWord(629) + name; break;
+        case 5: hint = widgets::GameWord(630) + name; break;
+        default: hint = widgets::UiWord(209); break;
     }
     if (!figure.Connected) {
         hint += ": NO CONNECT";
@@ -300,21 +300,21 @@ void TMenuScreen::PlaceIcons() {
         place(icons_[static_cast<std::size_t>(5 + i)], menu_.RightIcons[static_cast<std::size_t>(i)]);
     }
     ImageAdvL1()->SetPicture(Picture("AdvGiftR"));
-    ImageAdvL1()->setToolTip(UiWord(141));
+    ImageAdvL1()->setToolTip(widgets::UiWord(141));
     ImageAdvL2()->SetPicture(Picture("Android"));
-    ImageAdvL2()->setToolTip(UiWord(144) + " \"" + Utf8(words::ProductName()) + ".apk\"");
+    ImageAdvL2()->setToolTip(widgets::UiWord(144) + " \"" + Utf8(words::ProductName()) + ".apk\"");
     ImHp()->SetPicture(Picture("GHelp48"));
-    ImHp()->setToolTip(UiWord(27));
+    ImHp()->setToolTip(widgets::UiWord(27));
     ImTR()->SetPicture(Picture("GTourney48"));
-    ImTR()->setToolTip(GameWord(646));
+    ImTR()->setToolTip(widgets::GameWord(646));
     ImageAdvL3()->SetPicture(Picture("GooglePlay"));
-    ImageAdvL3()->setToolTip("\"" + Utf8(words::ProductName()) + "\" " + UiWord(143));
+    ImageAdvL3()->setToolTip("\"" + Utf8(words::ProductName()) + "\" " + widgets::UiWord(143));
     ImageAdvR1()->SetPicture(Picture("AdvGiftG"));
-    ImageAdvR1()->setToolTip(UiWord(142));
+    ImageAdvR1()->setToolTip(widgets::UiWord(142));
     ImageAdvR2()->SetPicture(Picture("Earth48"));
     ImageAdvR2()->setToolTip("World Top 10");
     ImageAdvR3()->SetPicture(Picture("Stats"));
-    ImageAdvR3()->setToolTip(UiWord(182));
+    ImageAdvR3()->setToolTip(widgets::UiWord(182));
     RefreshAccountIcon();
 
     place(imClock1_, menu_.ImClock1);
@@ -339,7 +339,7 @@ void TMenuScreen::RefreshAccountIcon() {
     }
     ImAc()->SetPicture(icon);
     const int hints[4] = {0, 193, 194, 190};
-    ImAc()->setToolTip(UiWord(hints[std::clamp(look_.AccountState, 1, 3)]));
+    ImAc()->setToolTip(widgets::UiWord(hints[std::clamp(look_.AccountState, 1, 3)]));
 }
 
 void TMenuScreen::RefreshNews() {
@@ -370,7 +370,7 @@ void TMenuScreen::RefreshRadio() {
         p.drawImage(37, 6, Picture(lights[std::clamp(look_.RadioState, 0, 2)]));
     }
     imRadio_->SetPicture(radio);
-    imRadio_->setToolTip(GameWord(612) + ": " + look_.StationName);
+    imRadio_->setToolTip(widgets::GameWord(612) + ": " + look_.StationName);
 }
 
 void TMenuScreen::ShowPieces() {

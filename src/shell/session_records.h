@@ -7,17 +7,13 @@
 #include <functional>
 #include <string>
 
+#include "club/club_session.h"
 #include "engine/events.h"
 #include "records/club_file.h"
 
 namespace shell {
 
-// The current player as the club knows him at the start of the session.
-struct TPlayerRecord {
-    std::string Name;           // code page 1251, without padding
-    std::string PasswordCode;   // encoded as in the club file
-    double Rating = 0;          // the rating before the session
-};
+using club::TPlayerRecord;
 
 class TSessionRecords : public engine::SessionRecorder {
 public:

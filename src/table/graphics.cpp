@@ -179,8 +179,8 @@ QColor BackgroundWindowColour(int colour) {
 }
 
 bool DesignLibraryPresent(const QStringList& dirs) {
-    const auto library = ResourceLibrary::Open(LibraryGraphics, dirs);
-    return library && !LoadPicture(library->Root(), "GIcon48Opt").isNull();
+    const auto library = widgets::ResourceLibrary::Open(LibraryGraphics, dirs);
+    return library && !widgets::LoadPicture(library->Root(), "GIcon48Opt").isNull();
 }
 
 QImage RecolourCaption(const QImage& picture, int captionColour) {
@@ -220,7 +220,7 @@ QImage RecolourCaption(const QImage& picture, int captionColour) {
     return image.convertToFormat(picture.format());
 }
 
-CardGraphics::CardGraphics() : Layout(ApplyWindowSize(1, true)), libraryDirs_(DefaultLibraryDirs()) {}
+CardGraphics::CardGraphics() : Layout(ApplyWindowSize(1, true)), libraryDirs_(widgets::DefaultLibraryDirs()) {}
 
 void CardGraphics::Notice(const QString& fileName) const {
     if (notice_) {
@@ -234,7 +234,7 @@ void CardGraphics::LoadFaceSet(const QString& root, int style, int sizeClass) {
     for (int n = 1; n <= 52; ++n) {
         const engine::CardCode code = engine::CardFromNumber(n).Code;
         const int entry = FaceEntry(code);
-        const QImage picture = LoadPicture(root, FaceName(style, sizeClass, code));
+        const QImage picture = widgets::LoadPicture(root, FaceName(style, sizeClass, code));
         if (sizeClass == 1) {
             FaceBitmaps[entry] = Fitted(picture, SmallFaceWidth, SmallFaceHeight);
         } else {
@@ -242,7 +242,7 @@ void CardGraphics::LoadFaceSet(const QString& root, int style, int sizeClass) {
         }
     }
     for (int suit = 1; suit <= 4; ++suit) {
-        QImage picture = LoadPicture(root, SuitName(style, sizeClass, suit));
+        QImage picture = widgets::LoadPicture(root, SuitName(style, sizeClass, suit));
         if (sizeClass == 1) {
             if (style == 26 && suit == 2) {
                 picture = FloodSilver(picture, qRgb(195, 196, 195));
@@ -260,10 +260,10 @@ bool CardGraphics::LoadCardFaces() {
     scaledCache_.clear();
     bool loaded = true;
     Choice.CardStyle = ClampStyle(Choice.CardStyle);
-    std::optional<ResourceLibrary> library;
+    std::optional<widgets::ResourceLibrary> library;
     const QString libraryName = CardLibrary(Choice.CardStyle);
     if (!libraryName.isEmpty()) {
-        library = ResourceLibrary::Open(libraryName, libraryDirs_);
+        library = widgets::ResourceLibrary::Open(libraryName, libraryDirs_);
         if (!library) {
             Notice(libraryName);
             Choice.CardStyle = 0;
@@ -281,7 +281,7 @@ void CardGraphics::LoadBackSet(const QString& root, int backStyle, int sizeClass
     BackBitmaps.fill(QImage());
     BackPictures.fill(QImage());
     for (int back = 1; back <= BackCount(backStyle); ++back) {
-        const QImage picture = LoadPicture(root, BackName(backStyle, sizeClass, wide, back));
+        const QImage picture = widgets::LoadPicture(root, BackName(backStyle, sizeClass, wide, back));
         if (sizeClass == 1) {
             BackBitmaps[back] = Fitted(picture, SmallFaceWidth, SmallFaceHeight);
         } else {
@@ -300,7 +300,7 @@ bool CardGraphics::LoadBacks() {
         LoadBackSet(":", 0, sizeClass, wide);
         return true;
     }
-    if (auto library = ResourceLibrary::Open(LibraryB, libraryDirs_)) {
+    if (auto library = widgets::ResourceLibrary::Open(LibraryB, libraryDirs_)) {
         LoadBackSet(library->Root(), Choice.BackStyle, sizeClass, wide);
         return true;
     }
@@ -321,8 +321,8 @@ bool CardGraphics::LoadBackground(int menuDesign) {
     bool loaded = true;
     const QSize table(Layout.TableWidth, Layout.TableHeight);
     if (menuDesign == 1) {
-        if (auto library = ResourceLibrary::Open(LibraryGraphics, libraryDirs_)) {
-            const QImage picture = LoadPicture(library->Root(), "BGLilu");
+        if (auto library = widgets::ResourceLibrary::Open(LibraryGraphics, libraryDirs_)) {
+            const QImage picture = widgets::LoadPicture(library->Root(), "BGLilu");
             Background = picture.isNull() ? picture
                                           : picture.scaled(table, Qt::IgnoreAspectRatio,
                                                            Qt::SmoothTransformation);
@@ -336,9 +336,9 @@ bool CardGraphics::LoadBackground(int menuDesign) {
     }
     bool builtin = false;
     QString name = BackgroundName(Choice.BgTexture, Choice.BgColour, Layout.WindowSize, &builtin);
-    std::optional<ResourceLibrary> library;
+    std::optional<widgets::ResourceLibrary> library;
     if (!builtin) {
-        library = ResourceLibrary::Open(LibraryBackgrounds, libraryDirs_);
+        library = widgets::ResourceLibrary::Open(LibraryBackgrounds, libraryDirs_);
         if (!library) {
             Notice(LibraryBackgrounds);
             Choice.BgTexture = 2;
@@ -347,7 +347,7 @@ bool CardGraphics::LoadBackground(int menuDesign) {
             loaded = false;
         }
     }
-    QImage picture = LoadPicture(library ? library->Root() : QString(":"), name);
+    QImage picture = widgets::LoadPicture(library ? library->Root() : QString(":"), name);
     library.reset();
     if (!picture.isNull() && Layout.WindowSize != 1) {
         picture = picture.scaled(table, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

@@ -18,7 +18,7 @@
 
 #include "engine/cards.h"
 #include "table/layout.h"
-#include "table/resources.h"
+#include "widgets/resources.h"
 
 namespace table {
 
@@ -85,7 +85,7 @@ public:
     QImage Background;
     QColor WindowColour{0, 128, 0};
 
-    void SetNoticeHook(NoticeHook hook) { notice_ = std::move(hook); }
+    void SetNoticeHook(widgets::NoticeHook hook) { notice_ = std::move(hook); }
     // UI word 93 in the current language.
     void SetNoticeWord(QString word) { noticeWord_ = std::move(word); }
     void SetLibraryDirs(QStringList dirs) { libraryDirs_ = std::move(dirs); }
@@ -120,7 +120,7 @@ private:
     void LoadBackSet(const QString& root, int backStyle, int sizeClass, bool wide);
     void DrawOutline(QPainter& p, int x, int y) const;
 
-    NoticeHook notice_;
+    widgets::NoticeHook notice_;
     QString noticeWord_ = "Can`t find the file";
     QStringList libraryDirs_;
     mutable QHash<quint64, QImage> scaledCache_;

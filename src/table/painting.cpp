@@ -78,9 +78,9 @@ QImage TablePainter::Start(const Rect& element) const {
 void TablePainter::DrawFrame(QPainter& p, const QString& smallName, const QString& largeName,
                              const Rect& element) const {
     if (L().WindowSize == 1) {
-        p.drawImage(0, 0, LoadPicture(":", smallName));
+        p.drawImage(0, 0, widgets::LoadPicture(":", smallName));
     } else {
-        const QImage frame = LoadPicture(":", largeName);
+        const QImage frame = widgets::LoadPicture(":", largeName);
         if (!frame.isNull()) {
             p.drawImage(QRect(0, 0, element.Width, element.Height), frame);
         }
@@ -137,9 +137,9 @@ QImage TablePainter::PaintDeckArea(const engine::TableState& state) const {
     QPainter p(&image);
     const TableLayout& l = L();
     if (l.WindowSize == 1) {
-        p.drawImage(78, 1, LoadPicture(":", "GKolodaSmall"));
+        p.drawImage(78, 1, widgets::LoadPicture(":", "GKolodaSmall"));
     } else {
-        const QImage deck = LoadPicture(":", "GKolodaSmallB");
+        const QImage deck = widgets::LoadPicture(":", "GKolodaSmallB");
         if (!deck.isNull()) {
             p.drawImage(QRect(l.ScaleLen(78), l.ScaleLen(1), l.ScaleLen(58), l.ScaleLen(25)), deck);
         }
@@ -165,7 +165,7 @@ QImage TablePainter::PaintTable(const engine::TableState& state) const {
     const Rect& element = screen_.ImageStol;
     QImage image = Start(element);
     QPainter p(&image);
-    const QImage cloth = LoadPicture(":", "GRTable");
+    const QImage cloth = widgets::LoadPicture(":", "GRTable");
     if (!cloth.isNull()) {
         p.drawImage(QRect(0, 0, element.Width, element.Height), cloth);
     }
@@ -191,9 +191,9 @@ QImage TablePainter::PaintScorePlate(const engine::TableState& state, int seat) 
     if (IsTurnOf(state, seat)) {
         if (l.WindowSize == 1) {
             // Picture 15 of the 30 x 20 image list.
-            p.drawImage(QPoint(0, 20), LoadPicture(":", "ImageList3"), QRect(15 * 30, 0, 30, 20));
+            p.drawImage(QPoint(0, 20), widgets::LoadPicture(":", "ImageList3"), QRect(15 * 30, 0, 30, 20));
         } else {
-            const QImage hand = LoadPicture(":", "Hand_Right");
+            const QImage hand = widgets::LoadPicture(":", "Hand_Right");
             if (!hand.isNull()) {
                 p.drawImage(QRect(l.ScaleLen(15), l.ScaleLen(20), l.ScaleLen(30), l.ScaleLen(20)), hand);
             }
@@ -235,9 +235,9 @@ QImage TablePainter::PaintNamePlate(int seat, const NamePlate& plate) const {
     QPainter p(&image);
     const QString picture = PlatePicture(plate.Colour);
     if (L().WindowSize == 1) {
-        p.drawImage(0, 0, LoadPicture(":", picture));
+        p.drawImage(0, 0, widgets::LoadPicture(":", picture));
     } else {
-        const QImage large = LoadPicture(":", picture + "B");
+        const QImage large = widgets::LoadPicture(":", picture + "B");
         if (!large.isNull()) {
             p.drawImage(QRect(0, 0, element.Width, element.Height), large);
         }
@@ -259,7 +259,7 @@ QImage TablePainter::PaintMoveTimer(int seat, int seconds) const {
     }
     QPainter p(&image);
     const bool hurry = seconds < 8;
-    const QImage disc = LoadPicture(":", hurry ? "GTimerR" : "GTimerY");
+    const QImage disc = widgets::LoadPicture(":", hurry ? "GTimerR" : "GTimerY");
     if (!disc.isNull()) {
         p.drawImage(QRect(0, 0, element.Width, element.Height), disc);
     }

@@ -4,7 +4,7 @@
 #include <QMouseEvent>
 
 #include "engine/rules.h"
-#include "table/cursors.h"
+#include "widgets/cursors.h"
 #include "table/voice.h"
 
 namespace table {
@@ -219,7 +219,7 @@ void TTableInput::MouseUp(QPoint pos, Qt::MouseButton button) {
 }
 
 void TTableInput::MouseMove(QPoint pos) {
-    view_.setCursor(CursorFor(ActsAt(pos) ? CursorKind::Hand : CursorKind::Arrow, CustomCursor));
+    view_.setCursor(widgets::CursorFor(ActsAt(pos) ? widgets::CursorKind::Hand : widgets::CursorKind::Arrow, CustomCursor));
     const auto element = view_.ElementAt(pos);
     const bool overKon = element && *element == Element::Kon;
     if (overKon && !overKon_) {
@@ -251,7 +251,7 @@ void TTableInput::ShowCounterHint() {
         return;
     }
     if (!balloon_) {
-        balloon_ = new THintBalloon(nullptr);
+        balloon_ = new widgets::THintBalloon(nullptr);
     }
     if (!konAnchor_) {
         konAnchor_ = new QWidget(&view_);
@@ -260,9 +260,9 @@ void TTableInput::ShowCounterHint() {
     }
     konAnchor_->setGeometry(view_.ElementRect(Element::Kon));
     konAnchor_->show();
-    BalloonStyle style;
+    widgets::BalloonStyle style;
     style.FontName = view_.Painter().Fonts.DecorFontName;
-    balloon_->ShowBalloon(Texts.Title, CounterHint(), konAnchor_, BalloonArrow::TopLeft, BalloonIcon::Info,
+    balloon_->ShowBalloon(Texts.Title, CounterHint(), konAnchor_, widgets::BalloonArrow::TopLeft, widgets::BalloonIcon::Info,
                           style);
 }
 

@@ -13,7 +13,7 @@
 #include <functional>
 
 #include "engine/rummy_game.h"
-#include "table/balloon.h"
+#include "widgets/balloon.h"
 #include "table/table_view.h"
 
 namespace table {
@@ -83,7 +83,7 @@ private:
 
     TTableView& view_;
     engine::URummyInt& game_;
-    QPointer<THintBalloon> balloon_;
+    QPointer<widgets::THintBalloon> balloon_;
     QPointer<QWidget> konAnchor_;
     bool overKon_ = false;
     engine::Selection chosen_;

@@ -18,9 +18,9 @@ QString FromCp1251(const std::string& bytes) { return QString::fromStdString(tex
 
 TTableView::TTableView(QWidget* parent) : QWidget(parent), painter_(graphics_) {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    button7_ = new TQulCardsButton(this);
-    button8_ = new TQulCardsButton(this);
-    for (TQulCardsButton* button : {button7_, button8_}) {
+    button7_ = new widgets::TQulCardsButton(this);
+    button8_ = new widgets::TQulCardsButton(this);
+    for (widgets::TQulCardsButton* button : {button7_, button8_}) {
         button->SetFontColour(Qt::white);
         button->SetLightFont(true);
         button->SetColorMouse(QColor(255, 255, 0));
@@ -77,7 +77,7 @@ void TTableView::PlaceButtons() {
     const int fontHeight = Nearest(FontSize(20, FontKind::Decor, painter_.Fonts.Pct) * l.ScaleK *
                                    (l.WindowSize == 1 ? 1.0 : 0.9));
     const QFont font = CellFont(painter_.Fonts.DecorFontName, fontHeight, true);
-    const TColorSB scheme = graphics_.Choice.TableDesign == 1 ? TColorSB::DCards : TColorSB::DRed;
+    const widgets::TColorSB scheme = graphics_.Choice.TableDesign == 1 ? widgets::TColorSB::DCards : widgets::TColorSB::DRed;
     for (auto [button, rect] : {std::pair{button7_, screen.Button7}, std::pair{button8_, screen.Button8}}) {
         button->setGeometry(rect.Left, rect.Top, rect.Width, rect.Height);
         button->setFont(font);

@@ -17,7 +17,7 @@
 #include "table/game_controls.h"
 #include "engine/events.h"
 #include "media/event_wait.h"
-#include "table/button.h"
+#include "widgets/button.h"
 #include "table/graphics.h"
 #include "table/painting.h"
 #include "table/sprite.h"
@@ -97,11 +97,11 @@ public:
     void EndFlight();
     bool FlightActive() const { return flightActive_; }
 
-    TQulCardsButton* Button7() const { return button7_; }
+    widgets::TQulCardsButton* Button7() const { return button7_; }
     // The hand's selection marked on the local seat's cards: the table
     // input's own, which also keeps "Sort" unavailable while it holds cards.
     void SetSelection(const engine::Selection* selection);
-    TQulCardsButton* Button8() const { return button8_; }
+    widgets::TQulCardsButton* Button8() const { return button8_; }
 
     // engine::TableEvents
     void ShowGameScreen() override;
@@ -154,8 +154,8 @@ private:
     FlightPacing pacing_;
     std::function<void(int)> sleep_;
 
-    TQulCardsButton* button7_ = nullptr;
-    TQulCardsButton* button8_ = nullptr;
+    widgets::TQulCardsButton* button7_ = nullptr;
+    widgets::TQulCardsButton* button8_ = nullptr;
     QTimer timer1_;
     bool driveTimer_ = true;
     const engine::Selection* selection_ = nullptr;

@@ -1,7 +1,7 @@
 #include "table/voice.h"
 
 #include "media/effects.h"
-#include "table/resources.h"
+#include "widgets/resources.h"
 #include "words/words.h"
 
 namespace table {
@@ -23,11 +23,11 @@ bool SpeakCard(engine::CardCode code, int langId, const QStringList& dirs) {
     }
     QByteArray wav;
     {
-        const auto library = ResourceLibrary::Open("QulCVoice3.dll", dirs);
+        const auto library = widgets::ResourceLibrary::Open("QulCVoice3.dll", dirs);
         if (!library) {
             return false;
         }
-        wav = LoadData(library->Root(), name);
+        wav = widgets::LoadData(library->Root(), name);
     }
     if (wav.isEmpty()) {
         return false;

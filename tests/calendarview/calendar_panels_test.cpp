@@ -9,7 +9,7 @@
 #include "calendar/calendar_words.h"
 #include "calendarview/calendar_panels.h"
 #include "table/graphics.h"
-#include "test_resources.h"
+#include "support/test_resources.h"
 
 namespace {
 
@@ -56,11 +56,11 @@ QMap<QString, QImage> CalendarPictures() {
 
 const QString& LibraryDir() {
     static const QString dir = [] {
-        tabletest::EnsureApp();
+        resourcetest::EnsureApp();
         static QTemporaryDir temp;
         const QString path = temp.filePath("libs");
         QDir().mkpath(path);
-        EXPECT_TRUE(tabletest::Pack(QDir(path).filePath("QulCalendar01.dll"), CalendarPictures()));
+        EXPECT_TRUE(resourcetest::Pack(QDir(path).filePath("QulCalendar01.dll"), CalendarPictures()));
         return path;
     }();
     return dir;
@@ -171,7 +171,7 @@ TEST(BuildCalendar, MissingLibraryFillsNothing) {
 class CalendarPanelsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        tabletest::EnsureApp();
+        resourcetest::EnsureApp();
         window = std::make_unique<QWidget>();
         window->resize(760, 500);
         graphics.Background = Filled(760, 500, QColor(0, 90, 0));
@@ -263,7 +263,7 @@ TEST_F(CalendarPanelsTest, HiddenWithoutTheLibrary) {
 // The real calendar library of the build, drawn for a few days into PNG
 // files to be looked at.
 TEST(CalendarScreens, RealLibrary) {
-    tabletest::EnsureApp();
+    resourcetest::EnsureApp();
     const QString library = MORVANE_CALENDAR_LIBRARY;
     if (!QFileInfo::exists(library)) {
         GTEST_SKIP() << "build the assets first: " << library.toStdString();

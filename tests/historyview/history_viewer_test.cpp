@@ -16,8 +16,8 @@
 
 #include "historyview/history_viewer.h"
 #include "records/history.h"
-#include "table/button.h"
-#include "table/resources.h"
+#include "widgets/button.h"
+#include "widgets/resources.h"
 
 namespace fs = std::filesystem;
 using historyview::TFHistory;
@@ -34,7 +34,7 @@ void EnsureApp() {
         auto* a = new QApplication(argc, argv);
         // The program's own pictures give the "Ok" button its real look in
         // the screenshots; without them the button draws its own.
-        table::RegisterBuiltinResources(MORVANE_BUILTIN_RESOURCES);
+        widgets::RegisterBuiltinResources(MORVANE_BUILTIN_RESOURCES);
         return a;
     }();
     (void)app;

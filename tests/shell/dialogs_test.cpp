@@ -1,12 +1,10 @@
-// The result dialogs' contents, the player dialog's checks and the speed
-// dialog.
+// The result dialogs' contents and the player dialog's checks.
 #include <gtest/gtest.h>
 
 #include <QTest>
 
 #include "shell/dialogs.h"
 #include "shell_support.h"
-#include "table/speed_dialog.h"
 #include "words/words.h"
 
 namespace {
@@ -104,20 +102,6 @@ TEST(PasswordDialog, NewPlayerChecks) {
         EXPECT_EQ(dialog.Message(), c.message) << c.name << "/" << c.password;
         EXPECT_EQ(dialog.result() == QDialog::Accepted, QString(c.message).isEmpty());
     }
-}
-
-TEST(SpeedDialog, TrackBarSetsTheSpeedAtOnce) {
-    EnsureApp();
-    int seen = 0;
-    table::TFormSpeed dialog(4, {}, [&seen](int speed) { seen = speed; });
-    EXPECT_EQ(dialog.Speed(), 4);
-    dialog.TrackBar1()->setValue(6);
-    EXPECT_EQ(seen, 6);
-    dialog.TrackBar1()->setValue(9);
-    EXPECT_EQ(dialog.Speed(), 6);
-    EXPECT_EQ(table::SpeedFrameInterval(1), 110);
-    EXPECT_EQ(table::SpeedFrameInterval(5), 40);
-    EXPECT_EQ(table::SpeedFrameInterval(6), 25);
 }
 
 }  // namespace

@@ -71,23 +71,23 @@ TEST(FormStart, TitleLeavesOnAKeyAndTheMenuShowsTheClub) {
     shell::TForm1 form;
     Start(form);
     ASSERT_TRUE(form.TitleShown);
-    EXPECT_TRUE(form.Image1()->isVisible());
-    EXPECT_FALSE(form.Quit()->isEnabled());
-    EXPECT_FALSE(form.GenCount()->isEnabled());
-    EXPECT_TRUE(form.MSpeed()->isEnabled());
+    EXPECT_TRUE(form.TitleScreen()->isVisible());
+    EXPECT_FALSE(form.QuitItem()->isEnabled());
+    EXPECT_FALSE(form.CountItem()->isEnabled());
+    EXPECT_TRUE(form.SpeedItem()->isEnabled());
     // The title screen animates on the 20 ms timer.
-    const int phase = form.Image1()->Phase();
-    EXPECT_TRUE(WaitUntil([&] { return form.Image1()->Phase() != phase; }, 2000));
+    const int phase = form.TitleScreen()->Phase();
+    EXPECT_TRUE(WaitUntil([&] { return form.TitleScreen()->Phase() != phase; }, 2000));
 
     QTest::keyClick(&form, Qt::Key_Space);
     EXPECT_FALSE(form.TitleShown);
     EXPECT_TRUE(form.MenuShown);
-    EXPECT_FALSE(form.Image1()->isVisible());
-    EXPECT_TRUE(form.Button6()->isVisible());
-    EXPECT_EQ(form.Button6()->text(), "New Player");
-    EXPECT_EQ(form.Button9()->text(), "Top Ten");
+    EXPECT_FALSE(form.TitleScreen()->isVisible());
+    EXPECT_TRUE(form.MenuButtons().NewPlayerButton()->isVisible());
+    EXPECT_EQ(form.MenuButtons().NewPlayerButton()->text(), "New Player");
+    EXPECT_EQ(form.MenuButtons().TopTenButton()->text(), "Top Ten");
     for (int k = 1; k <= 5; ++k) {
-        EXPECT_EQ(form.ClubButton(k)->text(), "###") << k;
+        EXPECT_EQ(form.MenuButtons().ClubButton(k)->text(), "###") << k;
     }
     // "Exit to menu" on the menu does nothing and asks nothing.
     form.QuitClick();
@@ -101,14 +101,14 @@ TEST(FormStart, TitleLeavesOnAKeyAndTheMenuShowsTheClub) {
         rows = dialog->Rows();
         dialog->accept();
     });
-    QTest::mouseClick(form.Button9(), Qt::LeftButton);
+    QTest::mouseClick(form.MenuButtons().TopTenButton(), Qt::LeftButton);
     ASSERT_EQ(rows.size(), 10);
     EXPECT_EQ(rows[0], "1. Rosalind Fairweather 320");
 
     // Mode switches the list between score and rating.
-    const QString header = form.Panel4()->text();
-    QTest::mouseClick(form.BMode(), Qt::LeftButton);
-    EXPECT_NE(form.Panel4()->text(), header);
+    const QString header = form.MenuButtons().ClubHeading()->text();
+    QTest::mouseClick(form.MenuButtons().ModeButton(), Qt::LeftButton);
+    EXPECT_NE(form.MenuButtons().ClubHeading()->text(), header);
     EXPECT_EQ(form.Settings.ClubSortMode, 2);
 
     // Closing from the menu asks nothing.
@@ -134,7 +134,7 @@ void StartMemberSession(shell::TForm1& form, int k, const QString& password) {
         QTest::keyClicks(dialog->Edit2, password);
         QTest::mouseClick(dialog->Button1, Qt::LeftButton);
     });
-    QTest::mouseClick(form.ClubButton(k), Qt::LeftButton);
+    QTest::mouseClick(form.MenuButtons().ClubButton(k), Qt::LeftButton);
 }
 
 TEST(FormSession, ClubMemberSessionLoadsHisCountersAndAbandoningRemovesHim) {
@@ -149,7 +149,7 @@ TEST(FormSession, ClubMemberSessionLoadsHisCountersAndAbandoningRemovesHim) {
     EXPECT_EQ(s.PlayerName, "Anna");
     EXPECT_EQ(s.GameNo, 4);
     EXPECT_EQ(s.StartScore, 7);
-    EXPECT_TRUE(form.ChangeName()->isEnabled());
+    EXPECT_TRUE(form.ChangeNameItem()->isEnabled());
 
     // Closing during the game asks; No keeps the round.
     QString question;
@@ -188,7 +188,7 @@ TEST(FormSession, WrongPasswordKeepsTheDialogOpenWithItsMessage) {
         EXPECT_TRUE(dialog->isVisible());
         dialog->reject();
     });
-    QTest::mouseClick(form.ClubButton(2), Qt::LeftButton);
+    QTest::mouseClick(form.MenuButtons().ClubButton(2), Qt::LeftButton);
     EXPECT_EQ(message, "The incorrect password!");
     EXPECT_TRUE(form.MenuShown);
     EXPECT_FALSE(form.Game().State().GameActive);
@@ -217,7 +217,7 @@ TEST(FormSession, AccessCodeOnTheSendButtonTurnsTheOtherHandsFaceUp) {
     ASSERT_TRUE(s.GameActive);
     form.activateWindow();
     QApplication::setActiveWindow(&form);
-    auto* send = form.BitBtn1();
+    auto* send = form.SendButton();
     send->show();
     send->setFocus();
     ASSERT_TRUE(WaitUntil([&] { return send->hasFocus(); }, 1000));

@@ -114,7 +114,8 @@ void PlayRound(shell::TForm1& form, Moves& moves, const std::function<void(const
     bool midShot = false;
     const int drawsBefore = moves.draws;
     for (int turn = 0; turn < 200 && s.TurnPhase != 6; ++turn) {
-        ASSERT_TRUE(WaitUntil([&] { return Settled(s); })) << "the computer seats stalled in phase " << int(s.TurnPhase);
+        ASSERT_TRUE(WaitUntil([&] { return Settled(s); }))
+            << "the computer seats stalled in phase " << int(s.TurnPhase);
         if (s.TurnPhase == 6) {
             break;
         }
@@ -170,8 +171,8 @@ TEST(PlaySession, NewPlayerPlaysTwoRoundsByMouseAndTheSessionIsRecorded) {
     ASSERT_TRUE(s.GameActive);
     EXPECT_EQ(s.PlayerSlot, 6);
     EXPECT_EQ(s.DealState, 1);
-    EXPECT_TRUE(form.Quit()->isEnabled());
-    EXPECT_TRUE(form.GenCount()->isEnabled());
+    EXPECT_TRUE(form.QuitItem()->isEnabled());
+    EXPECT_TRUE(form.CountItem()->isEnabled());
     EXPECT_EQ(form.View()->Button7()->text(), "To Begin");
     EXPECT_FALSE(form.View()->Button8()->isEnabled());
 
@@ -224,7 +225,7 @@ TEST(PlaySession, NewPlayerPlaysTwoRoundsByMouseAndTheSessionIsRecorded) {
     QTest::mouseClick(form.View()->Button8(), Qt::LeftButton);
     EXPECT_TRUE(form.MenuShown);
     EXPECT_FALSE(s.GameActive);
-    EXPECT_FALSE(form.Quit()->isEnabled());
+    EXPECT_FALSE(form.QuitItem()->isEnabled());
 
     const auto member = records::LoadMember(data.Path() / "Morvane.clb", 1);
     ASSERT_TRUE(member.has_value());
@@ -232,7 +233,7 @@ TEST(PlaySession, NewPlayerPlaysTwoRoundsByMouseAndTheSessionIsRecorded) {
     EXPECT_EQ(member->GameNo, 2);
     EXPECT_EQ(member->TotalScore, score);
     EXPECT_TRUE(records::CheckMemberPassword(data.Path() / "Morvane.clb", 1, "ab"));
-    EXPECT_TRUE(form.ClubButton(1)->text().startsWith("Tester"));
+    EXPECT_TRUE(form.MenuButtons().ClubButton(1)->text().startsWith("Tester"));
 
     const auto history = records::ReadHistoryRecords(data.Path() / "History", "Morvane", 1);
     ASSERT_TRUE(history.has_value());
@@ -255,7 +256,7 @@ TEST(PlaySession, ScreensOfTheSmallAndTheLargeWindow) {
         Start(form);
         EXPECT_EQ(form.size(), size == 1 ? QSize(760, 500) : QSize(1520, 1000));
         SaveScreen(form, "title-" + tag);
-        QTest::mouseClick(form.Image1(), Qt::LeftButton);
+        QTest::mouseClick(form.TitleScreen(), Qt::LeftButton);
         ASSERT_TRUE(form.MenuShown);
         SaveScreen(form, "menu-" + tag);
         WhenModal([](QWidget* modal) {
@@ -264,7 +265,7 @@ TEST(PlaySession, ScreensOfTheSmallAndTheLargeWindow) {
             dialog->Edit1->setText("Rosa");
             QTest::mouseClick(dialog->Button1, Qt::LeftButton);
         });
-        QTest::mouseClick(form.Button6(), Qt::LeftButton);
+        QTest::mouseClick(form.MenuButtons().NewPlayerButton(), Qt::LeftButton);
         ASSERT_TRUE(form.Game().State().GameActive);
         // Rounds until one of them has shown a table well into the round.
         bool midRound = false;

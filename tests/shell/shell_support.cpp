@@ -14,7 +14,7 @@
 #include "media/event_wait.h"
 #include "shell/dialogs.h"
 #include "shell/fonts.h"
-#include "table/resources.h"
+#include "widgets/resources.h"
 
 namespace shelltest {
 
@@ -37,7 +37,7 @@ void EnsureApp() {
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv);
     shell::InstallFontSubstitutions();
-    table::RegisterBuiltinResources(QString(MORVANE_BIN_DIR) + "/morvane-builtin.rcc");
+    widgets::RegisterBuiltinResources(QString(MORVANE_BIN_DIR) + "/morvane-builtin.rcc");
     media::SetWaitFunction([](int) {});
 }
 
@@ -135,7 +135,7 @@ void Start(shell::TForm1& form) {
 }
 
 void NewPlayerSession(shell::TForm1& form, const QString& name, const QString& password) {
-    QTest::mouseClick(form.Image1(), Qt::LeftButton, {}, form.Image1()->rect().center());
+    QTest::mouseClick(form.TitleScreen(), Qt::LeftButton, {}, form.TitleScreen()->rect().center());
     WhenModal([name, password](QWidget* modal) {
         auto* dialog = qobject_cast<shell::TFormPassword*>(modal);
         if (!dialog) {
@@ -147,7 +147,8 @@ void NewPlayerSession(shell::TForm1& form, const QString& name, const QString& p
         QTest::keyClicks(dialog->Edit3, password);
         QTest::mouseClick(dialog->Button1, Qt::LeftButton);
     });
-    QTest::mouseClick(form.Button6(), Qt::LeftButton, {}, form.Button6()->rect().center());
+    QTest::mouseClick(form.MenuButtons().NewPlayerButton(), Qt::LeftButton, {},
+                      form.MenuButtons().NewPlayerButton()->rect().center());
 }
 
 QPoint HandCardPoint(shell::TForm1& form, int slot) {

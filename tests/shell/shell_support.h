@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "settings/settings.h"
-#include "shell/Qul__Form1.h"
+#include "shell/main_window.h"
 
 namespace shelltest {
 

@@ -23,7 +23,7 @@
 #include "media/event_wait.h"
 #include "table/table_input.h"
 #include "table/table_view.h"
-#include "test_resources.h"
+#include "support/test_resources.h"
 
 namespace {
 
@@ -95,7 +95,7 @@ QByteArray SilentWav(int ms) {
 // laid or drawn card makes ("WHodsDo") lasting `soundMs` (0: sound off).
 struct Table {
     struct Ready {
-        Ready() { tabletest::Resources::Get(); }
+        Ready() { resourcetest::Resources::Get(); }
     } ready;
     TRecordingView view;
     engine::URummyInt game{view};

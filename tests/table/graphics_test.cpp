@@ -7,12 +7,12 @@
 
 #include "engine/cards.h"
 #include "table/graphics.h"
-#include "test_resources.h"
+#include "support/test_resources.h"
 
 namespace {
 
 using namespace table;
-using tabletest::Resources;
+using resourcetest::Resources;
 
 engine::CardCode Card(const char* ascii) { return engine::CardFromText(ascii).value(); }
 
@@ -33,7 +33,7 @@ struct Pictures {
 void MakeLibraryB() {
     const QString file = Resources::Get().libraryDir + "/QulCards06B.dll";
     if (!QFile::exists(file)) {
-        ASSERT_TRUE(tabletest::Pack(file, tabletest::CardLibraryPictures({"Dia"}, true)));
+        ASSERT_TRUE(resourcetest::Pack(file, resourcetest::CardLibraryPictures({"Dia"}, true)));
     }
 }
 
@@ -110,7 +110,7 @@ TEST(CardGraphics, NarrowStyleFromLibraryInTheLargeWindow) {
     EXPECT_EQ(p.graphics.Layout.CardHeight, 198);
     EXPECT_EQ(p.graphics.FacePictures[FaceEntry(Card("2h"))].size(), QSize(126, 198));
     // Back style 0 with narrow cards takes the "U" backs of library B.
-    EXPECT_EQ(p.graphics.BackPictures[1].pixelColor(60, 100), tabletest::NarrowBackColour);
+    EXPECT_EQ(p.graphics.BackPictures[1].pixelColor(60, 100), resourcetest::NarrowBackColour);
     // The library is closed again once the pictures are copied.
     EXPECT_FALSE(QFile::exists(":/QulCards06B.dll/Ch02DiaB"));
 }
@@ -156,7 +156,7 @@ TEST(CardGraphics, SmallFacesHaveCutCornerOutlines) {
     EXPECT_EQ(image.pixelColor(10, 10), QColor(1, 2, 3));       // the corner stays open
     EXPECT_EQ(image.pixelColor(80, 50), QColor(Qt::black));     // right line at x + 70
     EXPECT_EQ(image.pixelColor(10 + 60, 10 + 50),
-              tabletest::FaceColour(engine::CardNumberOf(Card("Qd"))));
+              resourcetest::FaceColour(engine::CardNumberOf(Card("Qd"))));
     EXPECT_EQ(image.pixelColor(0, 0), QColor(1, 2, 3));         // "##" draws nothing
 
     QImage blank = Canvas(80, 100);
@@ -171,7 +171,7 @@ TEST(CardGraphics, SmallFacesHaveCutCornerOutlines) {
 
 TEST(CardGraphics, ScaledFacesAreCutOnlyWhenResampled) {
     const engine::CardCode card = Card("7c");
-    const QColor fill = tabletest::FaceColour(engine::CardNumberOf(card));
+    const QColor fill = resourcetest::FaceColour(engine::CardNumberOf(card));
     Pictures medium(3);
     ASSERT_TRUE(medium.graphics.LoadCardFaces());
     ASSERT_EQ(medium.graphics.Layout.CardWidth, 92);

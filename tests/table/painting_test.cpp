@@ -4,7 +4,7 @@
 
 #include "engine/table_state.h"
 #include "table/painting.h"
-#include "test_resources.h"
+#include "support/test_resources.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ struct Painting {
     TablePainter painter{graphics};
     engine::TableState state;
     explicit Painting(int windowSize = 1) {
-        tabletest::Resources::Get();
+        resourcetest::Resources::Get();
         graphics.SetLibraryDirs({});
         graphics.Layout = ApplyWindowSize(windowSize, true);
         EXPECT_TRUE(graphics.LoadCardFaces());
@@ -42,13 +42,13 @@ TEST(TablePainting, HandsFaceUpOrDown) {
     p.state.HandCount[1] = p.state.HandCount[3] = 3;
     const std::vector<int> xs1 = HandSlots(290, 3, 71);
     const QImage closed = p.painter.PaintHand(p.state, 1, false);
-    EXPECT_EQ(closed.pixelColor(xs1[2] + 30, 50), tabletest::BackColour);
+    EXPECT_EQ(closed.pixelColor(xs1[2] + 30, 50), resourcetest::BackColour);
     const QImage open = p.painter.PaintHand(p.state, 1, true);
-    EXPECT_EQ(open.pixelColor(xs1[2] + 30, 70), tabletest::FaceColour(10));
+    EXPECT_EQ(open.pixelColor(xs1[2] + 30, 70), resourcetest::FaceColour(10));
     // The local seat is always face up; its selection shows inverted.
     const std::vector<int> xs3 = HandSlots(460, 3, 71);
     EXPECT_EQ(xs3[1], 119);
-    const QColor face = tabletest::FaceColour(15);
+    const QColor face = resourcetest::FaceColour(15);
     EXPECT_EQ(p.painter.PaintHand(p.state, 3, false).pixelColor(xs3[3] + 30, 70), face);
     engine::Selection selection;
     selection.SelCount = 1;
@@ -73,9 +73,9 @@ TEST(TablePainting, DeckAreaStacksRiseWithTheirCount) {
     EXPECT_EQ(area.size(), QSize(150, 150));
     // Card 13 lies at y 44: its face colour shows from y 45 on, its outline at 44.
     EXPECT_EQ(area.pixelColor(30, 44), QColor(Qt::black));
-    EXPECT_EQ(area.pixelColor(35, 120), tabletest::FaceColour(13));
+    EXPECT_EQ(area.pixelColor(35, 120), resourcetest::FaceColour(13));
     EXPECT_EQ(area.pixelColor(72 + 30, 48), QColor(Qt::black));
-    EXPECT_EQ(area.pixelColor(72 + 30, 100), tabletest::BackColour);
+    EXPECT_EQ(area.pixelColor(72 + 30, 100), resourcetest::BackColour);
 }
 
 TEST(TablePainting, ScorePlateShowsTheTurnHand) {

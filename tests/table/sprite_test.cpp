@@ -5,7 +5,7 @@
 #include <numeric>
 
 #include "table/sprite.h"
-#include "test_resources.h"
+#include "support/test_resources.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ struct Flight {
     std::vector<QRect> pushed;
     std::vector<int> sleeps;
     Flight() {
-        tabletest::Resources::Get();
+        resourcetest::Resources::Get();
         graphics.SetLibraryDirs({});
         EXPECT_TRUE(graphics.LoadCardFaces());
         surface.FlightBackground = QImage(760, 500, QImage::Format_ARGB32_Premultiplied);
@@ -74,7 +74,7 @@ TEST(FlyCard, TheCanvasShowsTheCardOnlyWhereItIs) {
     Flight f;
     FlightPacing pacing{5};
     f.Fly(10, 10, 200, 50, pacing);
-    EXPECT_EQ(f.surface.FlightCanvas.pixelColor(200 + 35, 50 + 40), tabletest::BackColour);
+    EXPECT_EQ(f.surface.FlightCanvas.pixelColor(200 + 35, 50 + 40), resourcetest::BackColour);
     EXPECT_EQ(f.surface.FlightCanvas.pixelColor(10 + 35, 10 + 40), QColor(0, 100, 0));
     f.Fly(200, 50, 300, 300, pacing, true);
     EXPECT_EQ(f.surface.FlightCanvas, f.surface.FlightBackground);   // removed at the end

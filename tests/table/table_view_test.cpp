@@ -10,7 +10,7 @@
 #include "engine/invariants.h"
 #include "media/effects.h"
 #include "table/table_view.h"
-#include "test_resources.h"
+#include "support/test_resources.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ using namespace table;
 // The game screen against two computer seats, dealt from a fixed seed.
 struct Table {
     struct Ready {
-        Ready() { tabletest::Resources::Get(); }
+        Ready() { resourcetest::Resources::Get(); }
     } ready;   // the application and the pictures come before any widget
     TTableView view;
     engine::URummyInt game{view};
@@ -29,7 +29,7 @@ struct Table {
     bool midFlightCanvas = false;
 
     explicit Table(int windowSize) {
-        tabletest::Resources::Get();
+        resourcetest::Resources::Get();
         media::SetSoundOn(false);
         view.Graphics().SetLibraryDirs({});
         view.SetFlightSleep([this](int) {
@@ -88,10 +88,10 @@ TEST(TableView, DealtRoundInTheSmallAndLargeWindow) {
         const auto xs = HandSlots(hand3.width(), 7, l.CardWidth);
         const int first = engine::CardNumberOf(s.HandCards[3][1]);
         EXPECT_EQ(screen.pixelColor(hand3.left() + xs[1] + l.CardWidth / 2 - 10, hand3.top() + l.CardHeight * 3 / 4 - 5),
-                  tabletest::FaceColour(first));
+                  resourcetest::FaceColour(first));
         const QRect hand1 = t.view.ElementRect(Element::Hand1);
         EXPECT_EQ(screen.pixelColor(hand1.left() + l.CardWidth / 2, hand1.top() + l.CardHeight / 2).blue(),
-                  tabletest::BackColour.blue());
+                  resourcetest::BackColour.blue());
         EXPECT_EQ(t.view.Plate(2).Text, QString::fromStdString(s.SeatName[2]));
         EXPECT_FALSE(t.view.Plate(2).Text.isEmpty());
         EXPECT_TRUE(t.view.Button7()->isVisible());

@@ -1,0 +1,849 @@
+#include "shell/main_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDate>
+#include <QContextMenuEvent>
+#include <QDesktopServices>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QFile>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QScreen>
+#include <QUrl>
+
+#include "calendarview/calendar_panels.h"
+#include "download/download.h"
+#include "media/effects.h"
+#include "media/event_wait.h"
+#include "options/options_dialog.h"
+#include "recording/gif_recorder.h"
+#include "settings/service_address.h"
+#include "shell/click_burst.h"
+#include "paths/paths.h"
+#include "records/club_file.h"
+#include "records/history.h"
+#include "shell/dialogs.h"
+#include "widgets/texts.h"
+#include "widgets/cursors.h"
+#include "widgets/resources.h"
+#include "widgets/speed_dialog.h"
+#include "words/words.h"
+
+namespace shell {
+namespace {
+
+QString PathText(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
+
+QString Product() {
+    const std::string_view name = words::ProductName();
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+QRect ToQRect(const table::Rect& r) { return QRect(r.Left, r.Top, r.Width, r.Height); }
+
+}  // namespace
+
+void TGameTable::ControlsChanged() {
+    TTableView::ControlsChanged();
+    if (OnControlsChanged) {
+        OnControlsChanged();
+    }
+}
+
+void TGameTable::ShowGameScreen() {
+    TTableView::ShowGameScreen();
+    if (OnDeal) {
+        OnDeal();
+    }
+}
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent), club_(paths::ComputerClubFile(), ClubRun) {
+    setWindowTitle(Product());
+    move(0, 0);
+    setFixedSize(table::DesignWidth, table::DesignHeight);
+    setFocusPolicy(Qt::StrongFocus);
+    QPalette silver = palette();
+    silver.setColor(QPalette::Window, QColor(192, 192, 192));
+    setPalette(silver);
+    setAutoFillBackground(true);
+
+    view_ = new TGameTable(this);
+    view_->SetDriveTimer(false);
+    game_ = std::make_unique<engine::URummyInt>(*view_);
+    view_->AttachGame(game_.get());
+    game_->SetSeatController(1, &seat1_);
+    game_->SetSeatController(2, &seat2_);
+    recorder_ = std::make_unique<TSessionRecords>(club_.Player(), ClubRun);
+    recorder_->ClubFile = ClubFile();
+    recorder_->HistoryDir = paths::HistoryDir();
+    recorder_->HistoryBase = records::HistoryBaseName(paths::ComputerClubFileName);
+    recorder_->OnDiskError = [this] { Notice(widgets::UiWord(97)); };
+    recorder_->OnEndOfCycle = [this](const records::TChampionEntry& entry) {
+        const PlayKind kind = Game().State().AccountState >= 2 ? PlayKind::LocalLoggedIn : PlayKind::Local;
+        TFormEndGame dialog(entry.ChampionPlace, entry.ChampionScore, kind, Settings.GifAnimation, this);
+        view_->PlayEffect(dialog.View().Sound.toStdString(), false);
+        dialog.exec();
+    };
+    game_->SetRecorder(recorder_.get());
+    input_ = new table::TTableInput(*view_, *game_);
+    view_->OnControlsChanged = [this] {
+        input_->SyncButton7();
+        SyncTimer();
+    };
+    connect(view_, &table::TTableView::Button7Clicked, this, &TForm1::Button7Click);
+    connect(view_, &table::TTableView::Button8Clicked, this, &TForm1::Button8Click);
+    connect(view_, &table::TTableView::MenuScreenWanted, this, &TForm1::GameScreenLeft);
+    connect(view_, &table::TTableView::RoundFinished, this, &TForm1::RoundFinished);
+
+    gifRecorder_ = new recording::TGifRecorder(this, Settings, this);
+    view_->OnDeal = [this] { gifRecorder_->StartGifRecording(); };
+
+    menuScreen_ = new TMenuScreen(this);
+    calendar_ = new calendarview::TCalendarPanels(this, this);
+    calendar_->SetGraphics(&view_->Graphics());
+    calendar_->SetFontName("Comic Sans MS");
+    calendar_->SetMenuShownQuery([this] { return MenuShown; });
+    connect(menuScreen_->ImHp(), &TMenuPicture::Clicked, this, [this] {
+        view_->PlayEffect("WOpenFo", false);
+        HelpClick();
+    });
+    connect(menuScreen_->ImTR(), &TMenuPicture::Clicked, this, &TForm1::TournamentClick);
+    BuildMenu();
+    BuildPopup();
+    sendButton_ = new TSendButton(this);
+    sendButton_->SetFontColour(Qt::white);
+    sendButton_->setFocusPolicy(Qt::StrongFocus);
+    sendButton_->hide();
+    connect(sendButton_, &TSendButton::CodeTyped, this, [this] {
+        bool ok = false;
+        const int value = sendButton_->Typed().toInt(&ok);
+        if (!ok || value != AccessCode) {
+            return;
+        }
+        engine::TableState& s = Game().State();
+        s.ShowAllCards = !s.ShowAllCards;
+        sendButton_->clearFocus();
+        sendButton_->setFocus();
+        view_->RepaintHand(1, s.ShowAllCards);
+        view_->RepaintHand(2, s.ShowAllCards);
+    });
+
+    titleScreen_ = new TTitleScreen(this);
+    connect(titleScreen_, &TTitleScreen::Clicked, this, &TForm1::LeaveTitle);
+
+    LayoutWindow();
+    HideMenu();
+    titleScreen_->raise();
+    titleScreen_->show();
+    connect(&timer1_, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    SyncTimer();
+}
+
+TForm1::~TForm1() {
+    timer1_.stop();
+    media::StopEffects();
+    // The input follows the game; it goes before the game does, not with the
+    // view's children after it.
+    delete input_;
+    input_ = nullptr;
+}
+
+std::filesystem::path TForm1::ClubFile() const { return paths::ComputerClubFile(); }
+std::filesystem::path TForm1::LanClubFile() const { return paths::NetClubFile(); }
+
+void TForm1::BuildMenu() {
+    menuButtons_ = std::make_unique<TMenuButtons>(this);
+    for (int k = 1; k <= 5; ++k) {
+        connect(menuButtons_->ClubButton(k), &QPushButton::clicked, this, [this, k] { ClubButtonClick(k); });
+    }
+    connect(menuButtons_->HistoryButton(), &QPushButton::clicked, this, &TForm1::HistoryClick);
+    connect(menuButtons_->OptionsButton(), &QPushButton::clicked, this, &TForm1::OptionsClick);
+    connect(menuButtons_->NewPlayerButton(), &QPushButton::clicked, this, &TForm1::NewPlayerClick);
+    connect(menuButtons_->TopTenButton(), &QPushButton::clicked, this, &TForm1::TopTenClick);
+    connect(menuButtons_->ModeButton(), &QPushButton::clicked, this, &TForm1::ModeClick);
+    connect(menuButtons_->ExitButton(), &QPushButton::clicked, this, [this] { close(); });
+}
+
+void TForm1::BuildPopup() {
+    popupMenu_ = new QMenu(this);
+    countItem_ = popupMenu_->addAction(QString(), this, &TForm1::CountClick);
+    quitItem_ = popupMenu_->addAction(QString(), this, &TForm1::QuitClick);
+    changeNameItem_ = popupMenu_->addAction(QString(), this, &TForm1::ChangeNameClick);
+    popupMenu_->addSeparator();
+    speedItem_ = popupMenu_->addAction(QString(), this, &TForm1::SpeedClick);
+    helpItem_ = popupMenu_->addAction(QString(), this, &TForm1::HelpClick);
+    aboutItem_ = popupMenu_->addAction(QString(), this, &TForm1::AboutClick);
+    popupMenu_->addSeparator();
+    radioItem_ = popupMenu_->addAction(QString());
+    chatItem_ = popupMenu_->addAction(QString());
+    for (QAction* item : {quitItem_, countItem_, changeNameItem_, radioItem_, chatItem_}) {
+        item->setEnabled(false);
+    }
+}
+
+void TForm1::LayoutWindow() {
+    int clientWidth = 0;
+    int clientHeight = 0;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (Settings.WindowSize == 2 && screen) {
+        clientWidth = screen->availableGeometry().width();
+        clientHeight = screen->availableGeometry().height();
+    }
+    SyncGraphicsChoice();
+    view_->ApplyWindowSize(Settings.WindowSize, clientWidth, clientHeight);
+    SyncSettingsChoice();
+    if (Settings.WindowSize != 1) {
+        // Round recordings are offered for the small window only.
+        Settings.SaveAsGif = false;
+    }
+    const table::TableLayout& l = view_->Layout();
+    setFixedSize(l.TableWidth, l.TableHeight);
+    if (screen) {
+        const QRect area = screen->geometry();
+        const QSize frame = frameGeometry().size() - geometry().size() + QSize(l.TableWidth, l.TableHeight);
+        move(area.left() + table::Nearest((area.width() - frame.width()) / 2.0),
+             area.top() + table::Nearest((area.height() - frame.height()) / 2.0));
+    }
+    QPalette colour = palette();
+    colour.setColor(QPalette::Window, view_->Graphics().WindowColour);
+    setPalette(colour);
+    view_->move(0, 0);
+    titleScreen_->setGeometry(0, 0, l.TableWidth, l.TableHeight);
+    menuScreen_->setGeometry(0, 0, l.TableWidth, l.TableHeight);
+    const table::GameScreen g = table::LayoutGameScreen(l);
+    sendButton_->setGeometry(ToQRect(g.BitBtn1));
+    ApplyMenuFonts();
+    LayoutMenu();
+}
+
+TMenuLook TForm1::MenuLook() const {
+    TMenuLook look;
+    look.LangId = words::Language();
+    look.CaptionColour = Settings.CaptionColour;
+    look.NetMode = Settings.NetMode;
+    look.Animations = Settings.GifAnimation;
+    look.AccountState = game_ ? game_->State().AccountState : 1;
+    return look;
+}
+
+void TForm1::LayoutMenu() {
+    bool holidays = false;
+    if (MenuShown) {
+        calendar_->SetLanguage(words::Language());
+        calendar_->ShowCalendar();
+        holidays = calendar_->Shown() && calendar_->PictureCount() > 2;
+    }
+    const table::TableLayout& l = view_->Layout();
+    const table::MenuScreen m = table::LayoutMenuScreen(l, holidays);
+    menuButtons_->Place(m);
+    menuScreen_->SetLayout(l, m, MenuLook());
+    ApplyMenuColours();
+}
+
+void TForm1::ApplyMenuFonts() {
+    const settings::TSettings& st = Settings;
+    const table::FontPercentages pct{st.DecorFontPct, st.TextFontPct, st.FixedFontSmallPct, st.FixedFontLargePct};
+    const table::TableLayout& l = view_->Layout();
+    const double f = l.WindowSize == 1 ? 1.0 : 0.9;
+    const QFont buttonFont = table::CellFont(
+        widgets::FromCp1251(st.DecorFontName),
+        table::Nearest(table::FontSize(20, table::FontKind::Decor, pct) * l.ScaleK * f), true);
+    const QFont listFont =
+        l.WindowSize == 1 ? table::CellFont(widgets::FromCp1251(st.FixedFontSmall),
+                                            table::FontSize(11, table::FontKind::Fixed, pct), false)
+                          : table::CellFont(widgets::FromCp1251(st.FixedFontLarge),
+                                            table::FontSize(table::Nearest(l.ScaleK * 16),
+                                                            table::FontKind::Conew, pct),
+                                            true);
+    menuButtons_->SetFonts(listFont, buttonFont);
+    for (QWidget* w : {view_->Button7(), view_->Button8()}) {
+        w->setFont(buttonFont);
+    }
+    table::TableFonts& fonts = view_->Painter().Fonts;
+    fonts.DecorFontName = widgets::FromCp1251(st.DecorFontName);
+    fonts.TextFontName = widgets::FromCp1251(st.TextFontName);
+    fonts.Pct = pct;
+}
+
+void TForm1::ApplyMenuColours() {
+    menuButtons_->Paint(Settings.MenuDesign == 1, Settings.NewButtons);
+    const bool purpleTable = Settings.TableDesign == 1;
+    for (widgets::TQulCardsButton* b : {view_->Button7(), view_->Button8()}) {
+        if (purpleTable) {
+            TMenuButtons::PaintButton(b, widgets::TColorSB::DCards, QColor(200, 175, 50), 0);
+        }
+    }
+    for (auto* b : findChildren<widgets::TQulCardsButton*>()) {
+        b->SetNata(Settings.NewButtons);
+    }
+}
+
+void TForm1::ApplyCursors() {
+    const QCursor arrow = widgets::CursorFor(widgets::CursorKind::Arrow, Settings.CustomCursor);
+    const QCursor hand = widgets::CursorFor(widgets::CursorKind::Hand, Settings.CustomCursor);
+    setCursor(arrow);
+    titleScreen_->setCursor(hand);
+    menuButtons_->SetHandCursor(hand);
+    menuScreen_->SetHandCursor(hand);
+    input_->CustomCursor = Settings.CustomCursor;
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (FirstPaint) {
+        FirstPaint = false;
+        // The children cover the whole client area, so the window itself is
+        // never painted: the first paint's steps follow the first showing,
+        // once the title is on the screen.
+        QTimer::singleShot(0, this, &TForm1::FirstPaintSteps);
+    }
+}
+
+void TForm1::FirstPaintSteps() {
+    Settings = settings::LoadSettings(paths::SettingsFile());
+    ApplySettings();
+
+    for (const auto& path : {ClubFile(), LanClubFile()}) {
+        const records::TClubCheck check = records::CheckClubFile(path, true, ClubRun);
+        if (check.Status == records::ClubStatus::Missing ||
+            (check.Status == records::ClubStatus::Damaged && check.Fatal)) {
+            const int word = check.Status == records::ClubStatus::Missing ? 93 : 92;
+            Stopped = true;
+            timer1_.stop();
+            Notice(widgets::UiWord(word) + " \"" + PathText(path) + "\"!");
+            close();
+            return;
+        }
+        if (check.BadAttributes) {
+            Notice(widgets::UiWord(90) + PathText(path) + widgets::UiWord(91));
+        }
+        if (path == ClubFile() && check.RussianStart) {
+            Settings.LangId = 1;
+            ApplyWords();
+        }
+    }
+    if (ClubRun.ClubLabel != "idd") {
+        settings::SaveSettings(paths::SettingsFile(), Settings);
+    }
+    // Filling the Music box of the first options dialog must not restart
+    // the melody that starts here.
+    musicBoxGuard_ = Settings.MusicOn;
+    StartupDone = true;
+}
+
+void TForm1::ApplySettings() {
+    const settings::TSettings& st = Settings;
+    if (st.LangId >= 0 && st.LangId < words::LanguageCount) {
+        words::SetLanguage(st.LangId);
+    }
+    media::SetSoundOn(st.SoundOn);
+    engine::TableState& s = Game().State();
+    s.FlyCards = st.FlyCards;
+    s.AcePoints = static_cast<std::uint8_t>(st.AcePoints == 11 ? 11 : 1);
+    view_->Graphics().SetLibraryDirs(widgets::DefaultLibraryDirs());
+    view_->Graphics().SetNoticeWord(widgets::UiWord(93));
+    view_->Graphics().SetNoticeHook([this](const QString& text) { ShowNotice(text); });
+    view_->SetFlySpeed(st.FlySpeed);
+    input_->LangId = words::Language();
+    input_->VoiceDirs = widgets::DefaultLibraryDirs();
+    gifRecorder_->SetBannerText(widgets::UiWord(297));
+    calendar_->SetLibraryDirs(widgets::DefaultLibraryDirs());
+    ApplyCursors();
+    LayoutWindow();
+    ApplyWords();
+}
+
+void TForm1::ApplyWords() {
+    if (Settings.LangId >= 0 && Settings.LangId < words::LanguageCount) {
+        words::SetLanguage(Settings.LangId);
+    }
+    setWindowTitle(Product());
+    table::TableTexts& t = view_->Texts;
+    t.Game = widgets::GameWord(7);
+    t.Rummy = widgets::GameWord(439);
+    t.DeadHeat = widgets::GameWord(330);
+    t.ToBegin = widgets::GameWord(8);
+    t.ToBeginOfRound = widgets::GameWord(9);
+    t.Sort = widgets::GameWord(440);
+    t.NextGame = widgets::GameWord(5);
+    t.ExitToMenu = widgets::UiWord(21);
+    view_->Painter().GameWord = t.Game;
+    view_->ControlsChanged();
+    input_->Texts = {widgets::GameWord(6), widgets::UiWord(84), widgets::UiWord(85), widgets::UiWord(86)};
+    input_->LangId = words::Language();
+    menuButtons_->ApplyWords();
+    sendButton_->setText(widgets::UiWord(158));
+    countItem_->setText(widgets::UiWord(25));
+    quitItem_->setText(widgets::UiWord(21));
+    changeNameItem_->setText(widgets::UiWord(26));
+    speedItem_->setText(widgets::UiWord(298));
+    helpItem_->setText(widgets::UiWord(27));
+    aboutItem_->setText(widgets::UiWord(29));
+    radioItem_->setText(widgets::GameWord(611));
+    chatItem_->setText(widgets::UiWord(178));
+    gifRecorder_->SetBannerText(widgets::UiWord(297));
+    LayoutMenu();
+    RefreshClubList();
+}
+
+std::optional<records::TClubFile> TForm1::ReadClub() const {
+    QFile file(PathText(Settings.NetMode ? LanClubFile() : ClubFile()));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.readAll();
+    const records::TClubParse parsed = records::ParseClubFile(std::string_view(bytes.constData(), bytes.size()));
+    if (!parsed.Valid()) {
+        return std::nullopt;
+    }
+    return parsed.File;
+}
+
+void TForm1::RefreshClubList() { menuButtons_->ShowClub(ReadClub(), Settings.ClubSortMode == 2); }
+
+void TForm1::keyReleaseEvent(QKeyEvent* event) {
+    if (TitleShown) {
+        LeaveTitle();
+        return;
+    }
+    QWidget::keyReleaseEvent(event);
+}
+
+void TForm1::LeaveTitle() {
+    if (!TitleShown || Stopped) {
+        return;
+    }
+    timer1_.stop();
+    TitleShown = false;
+    titleScreen_->hide();
+    ShowMenu();
+}
+
+void TForm1::ShowMenu() {
+    MenuShown = true;
+    view_->update();
+    LayoutMenu();
+    menuScreen_->ShowPieces();
+    menuButtons_->Show();
+    RefreshClubList();
+    SyncTimer();
+}
+
+void TForm1::SyncTimer() {
+    int interval = 0;
+    if (TitleShown || MenuShown) {
+        interval = 20;
+    } else if (game_ && table::ControlsOf(Game()).Timer1On) {
+        interval = roundTickMs_ > 0 ? roundTickMs_ : table::ControlsOf(Game()).Timer1Interval;
+    }
+    if (interval == 0 || Stopped) {
+        timer1_.stop();
+    } else if (!timer1_.isActive() || timer1_.interval() != interval) {
+        timer1_.start(interval);
+    }
+}
+
+void TForm1::Timer1Timer() {
+    // Inside a flight or a waiting sound a tick would start a move within a move.
+    if (media::WaitRunning()) {
+        return;
+    }
+    if (TitleShown) {
+        titleScreen_->Animate();
+    } else if (MenuShown) {
+        menuScreen_->MenuTick();
+    } else {
+        Game().MainTimerTick();
+    }
+}
+
+void TForm1::SetTableItems(bool open) {
+    const engine::TableState& s = Game().State();
+    countItem_->setEnabled(open);
+    quitItem_->setEnabled(open);
+    changeNameItem_->setEnabled(open && !s.NetMode && !s.OnlineMode && s.AccountState < 3);
+}
+
+void TForm1::HideMenu() {
+    menuScreen_->HidePieces();
+    calendar_->HideCalendar();
+    menuButtons_->Hide();
+}
+
+void TForm1::StartSession(const engine::SessionStart& start) {
+    MenuShown = false;
+    timer1_.stop();
+    HideMenu();
+    SetTableItems(true);
+    std::mt19937 rng(std::random_device{}());
+    view_->Graphics().PickBack(QDate::currentDate().dayOfWeek(), rng);
+    Game().StartSession(start);
+    SyncTimer();
+}
+
+void TForm1::ClubButtonClick(int k) {
+    view_->PlayEffect("WOpenFo", false);
+    const auto member = club_.Member(k);
+    if (!member) {
+        return;
+    }
+    TFormPassword dialog(k, widgets::FromCp1251(member->Name), QString(),
+                         [this, k](const QString& typed) { return club_.CheckPassword(k, widgets::ToCp1251(typed)); },
+                         this);
+    widgets::ApplyDialogCursors(&dialog, Settings.CustomCursor);
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    club_.LogIn(k, *member);
+    StartSession(club_.Start());
+}
+
+void TForm1::NewPlayerClick() {
+    view_->PlayEffect("WOpenFo", false);
+    TFormPassword dialog(6, QString(), widgets::FromCp1251(Settings.PlayerName), {}, this);
+    widgets::ApplyDialogCursors(&dialog, Settings.CustomCursor);
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    const std::string name = widgets::ToCp1251(dialog.Name());
+    club_.NewPlayer(name, widgets::ToCp1251(dialog.Password()));
+    Settings.PlayerName = name;
+    StartSession(club_.Start());
+}
+
+void TForm1::TopTenClick() {
+    view_->PlayEffect("WOpenFo", false);
+    const auto club = ReadClub();
+    if (!club) {
+        Notice(widgets::UiWord(92) + " \"" + PathText(Settings.NetMode ? LanClubFile() : ClubFile()) + "\"!");
+        return;
+    }
+    TFormTopTen dialog(*club, Settings.NetMode, Settings.GifAnimation, this);
+    dialog.exec();
+}
+
+void TForm1::OptionsClick() {
+    options::OpenOptions(*this, lastOptionsPage_, musicBoxGuard_, this);
+}
+
+void TForm1::HistoryClick() {
+    historyview::ShowHistory(this, historyState_, paths::HistoryDir(),
+                             records::HistoryBaseName(paths::ComputerClubFileName));
+}
+
+void TForm1::TournamentClick() {
+    view_->PlayEffect("WOpenFo", false);
+    if (Game().State().AccountState <= 1) {
+        Notice(widgets::GameWord(639));
+    }
+}
+
+void TForm1::RoundFinished() {
+    // A move cut short by closing still ends its round; the recording was saved on closing.
+    if (Settings.SaveAsGif && !closing_) {
+        gifRecorder_->CaptureGifFrame();
+        gifRecorder_->SaveGifRecording();
+    }
+}
+
+void TForm1::ModeClick() {
+    view_->PlayEffect("WOpenFo", false);
+    Settings.ClubSortMode = Settings.ClubSortMode == 2 ? 1 : 2;
+    RefreshClubList();
+}
+
+void TForm1::Button7Click() {
+    const engine::TableState& s = Game().State();
+    if (s.DealState == engine::DealtWaiting) {
+        Game().ApplyMove(engine::LocalSeat, engine::Move::Begin());
+    } else if (s.TurnPhase == engine::PhaseOver) {
+        Game().NextGame();
+    } else if (s.TurnPhase == 13) {
+        Game().ToggleSort();
+    }
+    SyncTimer();
+}
+
+void TForm1::Button8Click() { Game().LeaveTable(); }
+
+void TForm1::GameScreenLeft() {
+    SetTableItems(false);
+    ShowMenu();
+}
+
+void TForm1::RemovePlayerFromClub() { club_.RemoveEarlyLeaver(Game().State().OnlineMode); }
+
+bool TForm1::Ask(const QString& text) {
+    return QMessageBox::question(this, Product(), widgets::ForDisplay(text), QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
+void TForm1::Notice(const QString& text) {
+    QMessageBox::information(this, Product(), widgets::ForDisplay(text));
+}
+
+void TForm1::contextMenuEvent(QContextMenuEvent* event) {
+    input_->MouseMove(view_->mapFrom(this, event->pos()));
+    popupMenu_->exec(event->globalPos());
+}
+
+void TForm1::CountClick() {
+    if (!Game().State().GameActive) {
+        return;
+    }
+    view_->PlayEffect("WOpenFo", false);
+    TFormCount dialog(widgets::FromCp1251(Game().State().PlayerName), MakeCount(Game().State(), club_.Player().Rating),
+                      Game().State().AccountState, this);
+    dialog.exec();
+}
+
+void TForm1::QuitClick() {
+    // A move in flight finishes first; leaving in its middle would cut it in two.
+    if (TitleShown || MenuShown || Game().MoveInProgress()) {
+        return;
+    }
+    if (!Ask(widgets::UiWord(22) + "\n" + widgets::UiWord(23))) {
+        return;
+    }
+    gifRecorder_->SaveGifRecording();
+    RemovePlayerFromClub();
+    Game().AbandonSession();
+    SetTableItems(false);
+    ShowMenu();
+}
+
+void TForm1::ChangeNameClick() {
+    const engine::TableState& s = Game().State();
+    if (!s.GameActive) {
+        return;
+    }
+    TFormPassword dialog(engine::NewPlayerSlot, QString(), widgets::FromCp1251(s.PlayerName), {}, this);
+    widgets::ApplyDialogCursors(&dialog, Settings.CustomCursor);
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    const std::string name = widgets::ToCp1251(dialog.Name());
+    if (club_.Rename(name, widgets::ToCp1251(dialog.Password())) == club::RenameOutcome::DiskError) {
+        Notice(widgets::UiWord(97));
+    }
+    Game().RenamePlayer(club_.Player().Name, club_.Place());
+    Settings.PlayerName = name;
+    Notice(widgets::UiWord(76) + dialog.Name());
+    view_->ShowPlate(3, engine::PlateText::Name, 0);
+}
+
+void TForm1::SpeedClick() {
+    widgets::SpeedTexts texts{widgets::UiWord(299), widgets::UiWord(300)};
+    widgets::TFormSpeed dialog(Settings.FlySpeed, texts,
+                             [this](int speed) {
+                                 Settings.FlySpeed = speed;
+                                 view_->SetFlySpeed(speed);
+                             },
+                             this);
+    dialog.exec();
+}
+
+void TForm1::HelpClick() {
+    // The help is an HTML page beside the executable (or in the data folder),
+    // shown by the user's browser. It is written in English, so the notice
+    // that the help lacks an English translation is not shown.
+    const QString name = "Morvane.html";
+    const QStringList places = {QCoreApplication::applicationDirPath() + "/" + name,
+                                PathText(paths::InDataDir(name.toStdString()))};
+    for (const QString& place : places) {
+        if (QFileInfo::exists(place)) {
+            QDesktopServices::openUrl(QUrl::fromLocalFile(place));
+            return;
+        }
+    }
+    Notice(widgets::UiWord(93) + " \"" + name + "\"");
+}
+
+void TForm1::AboutClick() {
+    view_->PlayEffect("WOpenFo", false);
+    QMessageBox::about(this, widgets::UiWord(29), Product() + "\n" + VersionText);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (Stopped || closing_) {
+        event->accept();
+        return;
+    }
+    const bool inGame = !TitleShown && !MenuShown;
+    if (inGame) {
+        view_->PlayEffect("WOpenFo", false);
+        if (!Ask(widgets::UiWord(24) + "\n" + widgets::UiWord(23))) {
+            event->ignore();
+            return;
+        }
+    }
+    closing_ = true;
+    // A card in flight or a waiting sound ends at once; the move completes.
+    media::CancelWaits();
+    timer1_.stop();
+    if (inGame) {
+        gifRecorder_->SaveGifRecording();
+    }
+    media::StopEffects();
+    settings::SaveSettings(paths::SettingsFile(), Settings);
+    if (inGame) {
+        RemovePlayerFromClub();
+    }
+    event->accept();
+}
+
+table::CardGraphics& TForm1::OptionGraphics() { return view_->Graphics(); }
+
+void TForm1::SyncGraphicsChoice() {
+    const settings::TSettings& st = Settings;
+    table::GraphicsChoice& choice = view_->Graphics().Choice;
+    choice.CardStyle = st.CardStyle;
+    choice.BackStyle = st.BackStyle;
+    choice.BackChange = st.BackChange ? 1 : 0;
+    choice.BgTexture = st.BgTexture;
+    choice.BgColour = st.BgColour;
+    choice.MenuDesign = st.MenuDesign;
+    choice.TableDesign = st.TableDesign;
+}
+
+void TForm1::SyncSettingsChoice() {
+    const table::GraphicsChoice& choice = view_->Graphics().Choice;
+    Settings.CardStyle = choice.CardStyle;
+    Settings.BackStyle = choice.BackStyle;
+    Settings.BgTexture = choice.BgTexture;
+    Settings.BgColour = choice.BgColour;
+    Settings.MenuDesign = choice.MenuDesign;
+    Settings.TableDesign = choice.TableDesign;
+}
+
+void TForm1::ApplyWindowSizeOption() {
+    LayoutWindow();
+    if (MenuShown) {
+        ShowMenu();
+    }
+}
+
+void TForm1::CardsChanged() {
+    view_->Painter().Relayout();
+    if (view_->GameScreenShown()) {
+        view_->RepaintAll();
+    } else {
+        view_->update();
+    }
+}
+
+bool TForm1::ReloadBackground() {
+    SyncGraphicsChoice();
+    const bool loaded = view_->Graphics().LoadBackground(Settings.MenuDesign);
+    SyncSettingsChoice();
+    QPalette colour = palette();
+    colour.setColor(QPalette::Window, view_->Graphics().WindowColour);
+    setPalette(colour);
+    if (view_->GameScreenShown()) {
+        view_->RepaintAll();
+    } else {
+        view_->update();
+    }
+    if (MenuShown) {
+        ShowMenu();
+    }
+    return loaded;
+}
+
+void TForm1::ShowMenuAgain() {
+    if (MenuShown) {
+        ShowMenu();
+    }
+}
+
+void TForm1::MenuFontsChanged() {
+    ApplyMenuFonts();
+    if (view_->GameScreenShown()) {
+        view_->RepaintAll();
+    }
+}
+
+void TForm1::CursorsChanged() { ApplyCursors(); }
+
+void TForm1::ButtonLookChanged() { ApplyMenuColours(); }
+
+void TForm1::NetModeChanged() {
+    LayoutMenu();
+    RefreshClubList();
+}
+
+void TForm1::MusicChanged() { media::SetSoundOn(Settings.SoundOn); }
+
+void TForm1::AnimationsChanged() { menuScreen_->SetAnimations(Settings.GifAnimation); }
+
+void TForm1::LanguageChanged() {
+    ApplyWords();
+    input_->LangId = words::Language();
+}
+
+void TForm1::RadioListChanged() {}
+
+void TForm1::OpenPassport() {}
+
+void TForm1::OpenSpeed() { SpeedClick(); }
+
+void TForm1::ClickBurst() { shell::ClickBurst(this, LibraryDirs()); }
+
+void TForm1::ShowNotice(const QString& text) {
+    // The attention notice never holds the game up.
+    auto* box = new QMessageBox(QMessageBox::Warning, Product(), text, QMessageBox::Ok, this);
+    box->setObjectName("AttentionNotice");
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+void TForm1::PlayEffect(const char* name) { view_->PlayEffect(name, false); }
+
+std::string TForm1::ServiceBase() {
+    const QByteArray over = qgetenv("MORVANE_SERVICE");
+    std::string base = over.isEmpty() ? std::string(settings::DefaultServiceAddress) : over.toStdString();
+    if (!base.empty() && base.back() != '/') {
+        base += '/';
+    }
+    return base;
+}
+
+bool TForm1::DownloadLibrary(int which) {
+    download::TDownloadOptions options;
+    options.ServerBase = ServiceBase();
+    download::TDownloadHooks hooks;
+    hooks.BeforeStart = [this] {
+        if (Settings.BurstOnButtons) {
+            ClickBurst();
+        }
+    };
+    hooks.BeginWait = [this] {
+        QApplication::setOverrideCursor(widgets::CursorFor(widgets::CursorKind::Wait, Settings.CustomCursor));
+    };
+    hooks.Finished = [this](bool saved) { view_->PlayEffect(saved ? "WToMenK" : "WWrongs", false); };
+    hooks.EndWait = [] { QApplication::restoreOverrideCursor(); };
+    const download::TDownloadResult result = download::DownloadLibrary(which, options, hooks);
+    if (!result.Saved()) {
+        qWarning("download %d failed: %s", which, result.Error.c_str());
+    } else if (MenuShown) {
+        // A new calendar or design library shows on the menu at once.
+        ShowMenu();
+    }
+    return result.Saved();
+}
+
+bool TForm1::LibraryPresent(const QString& fileName) const {
+    return download::LibraryPresent(fileName.toStdString());
+}
+
+QStringList TForm1::LibraryDirs() const { return widgets::DefaultLibraryDirs(); }
+
+QSize TForm1::ScreenSize() const {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().size() : QSize(table::DesignWidth, table::DesignHeight);
+}
+
+}  // namespace shell

@@ -1,0 +1,214 @@
+// The main window hosts the three screens and switches between them: the
+// title, the main menu (its pictures and its club buttons) and the card
+// table against the two computer seats. It reads and writes the settings,
+// checks the club files at start-up, opens the dialogs of the menu and the
+// popup menu, asks the club session who sits down, and is what the options
+// dialog acts on.
+#pragma once
+
+#include <QAction>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "club/club_session.h"
+#include "computer/move_policy.h"
+#include "engine/rummy_game.h"
+#include "identity/identity.h"
+#include "records/club_file.h"
+#include "settings/settings.h"
+#include "historyview/history_viewer.h"
+#include "options/options_host.h"
+#include "shell/menu_buttons.h"
+#include "shell/menu_screen.h"
+#include "shell/send_button.h"
+#include "shell/session_records.h"
+#include "shell/title_screen.h"
+#include "widgets/button.h"
+#include "table/table_input.h"
+#include "table/table_view.h"
+
+namespace calendarview {
+class TCalendarPanels;
+}
+namespace recording {
+class TGifRecorder;
+}
+
+namespace shell {
+
+// The game screen of the main window: the table view that also tells the
+// window when the engine changed the buttons or the main timer.
+class TGameTable : public table::TTableView {
+public:
+    using table::TTableView::TTableView;
+    std::function<void()> OnControlsChanged;
+    // Every deal shows the game screen; the round recording starts there.
+    std::function<void()> OnDeal;
+    void ControlsChanged() override;
+    void ShowGameScreen() override;
+};
+
+class TForm1 : public QWidget, public options::TOptionsHost {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // Window flags.
+    bool TitleShown = true;
+    bool MenuShown = false;
+    bool FirstPaint = true;
+    // The start-up checks stopped the program (a missing or damaged club).
+    bool Stopped = false;
+    // The first paint's steps have run and the title screen waits.
+    bool StartupDone = false;
+
+    settings::TSettings Settings;
+    records::TClubRun ClubRun;
+
+    engine::URummyInt& Game() { return *game_; }
+    TGameTable* View() const { return view_; }
+    table::TTableInput* Input() const { return input_; }
+    TTitleScreen* TitleScreen() const { return titleScreen_; }
+    TMenuScreen* MenuScreen() const { return menuScreen_; }
+    const TMenuButtons& MenuButtons() const { return *menuButtons_; }
+    recording::TGifRecorder* Recorder() const { return gifRecorder_; }
+    calendarview::TCalendarPanels* Calendar() const { return calendar_; }
+    const historyview::THistoryViewerState& HistoryState() const { return historyState_; }
+    int LastOptionsPage() const { return lastOptionsPage_; }
+    TSendButton* SendButton() const { return sendButton_; }
+    QMenu* PopupMenu() const { return popupMenu_; }
+    QAction* CountItem() const { return countItem_; }
+    QAction* QuitItem() const { return quitItem_; }
+    QAction* ChangeNameItem() const { return changeNameItem_; }
+    QAction* SpeedItem() const { return speedItem_; }
+    QTimer& Timer1() { return timer1_; }
+    // Tests run the turns faster than the game's 200 ms; 0 keeps the game's pace.
+    void SetRoundTickMs(int ms) { roundTickMs_ = ms; SyncTimer(); }
+
+    std::filesystem::path ClubFile() const;
+    std::filesystem::path LanClubFile() const;
+    const TSessionRecords& Records() const { return *recorder_; }
+
+    // The steps of the first paint: settings, club checks, menu music.
+    void FirstPaintSteps();
+    void LeaveTitle();
+    void ShowMenu();
+    void RefreshClubList();
+    void ApplySettings();
+    void ApplyWords();
+
+    // Menu and popup handlers.
+    void ClubButtonClick(int k);
+    void NewPlayerClick();
+    void TopTenClick();
+    void OptionsClick();
+    void HistoryClick();
+    void ModeClick();
+    void TournamentClick();
+    void CountClick();
+    void QuitClick();
+    void ChangeNameClick();
+    void SpeedClick();
+    void HelpClick();
+    void AboutClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+    // TOptionsHost: what the options dialog changes on this window.
+    settings::TSettings& OptionSettings() override { return Settings; }
+    table::CardGraphics& OptionGraphics() override;
+    bool OptionMenuShown() const override { return MenuShown; }
+    void SyncGraphicsChoice() override;
+    void SyncSettingsChoice() override;
+    void ApplyWindowSizeOption() override;
+    void CardsChanged() override;
+    bool ReloadBackground() override;
+    void ShowMenuAgain() override;
+    void MenuFontsChanged() override;
+    void CursorsChanged() override;
+    void ButtonLookChanged() override;
+    void NetModeChanged() override;
+    void MusicChanged() override;
+    void AnimationsChanged() override;
+    void LanguageChanged() override;
+    void RadioListChanged() override;
+    void OpenPassport() override;
+    void OpenSpeed() override;
+    void ClickBurst() override;
+    void ShowNotice(const QString& text) override;
+    void PlayEffect(const char* name) override;
+    bool DownloadLibrary(int which) override;
+    bool LibraryPresent(const QString& fileName) const override;
+    QStringList LibraryDirs() const override;
+    QSize ScreenSize() const override;
+    // The address of the game service: $MORVANE_SERVICE, else the built-in one.
+    static std::string ServiceBase();
+
+private:
+    void BuildMenu();
+    void BuildPopup();
+    void LayoutWindow();
+    // The menu's controls placed for the current size and calendar.
+    void LayoutMenu();
+    void ApplyMenuFonts();
+    void ApplyMenuColours();
+    void ApplyCursors();
+    void HideMenu();
+    TMenuLook MenuLook() const;
+    void RoundFinished();
+    void StartSession(const engine::SessionStart& start);
+    void Timer1Timer();
+    void SyncTimer();
+    void Button7Click();
+    void Button8Click();
+    void GameScreenLeft();
+    void RemovePlayerFromClub();
+    void SetTableItems(bool open);
+    bool Ask(const QString& text);
+    void Notice(const QString& text);
+    std::optional<records::TClubFile> ReadClub() const;
+
+    // Declared before the records, which keep its player record.
+    club::TClubSession club_;
+    TGameTable* view_ = nullptr;
+    std::unique_ptr<engine::URummyInt> game_;
+    computer::ComputerSeat seat1_, seat2_;
+    std::unique_ptr<TSessionRecords> recorder_;
+    table::TTableInput* input_ = nullptr;
+    TTitleScreen* titleScreen_ = nullptr;
+    TMenuScreen* menuScreen_ = nullptr;
+    std::unique_ptr<TMenuButtons> menuButtons_;
+    TSendButton* sendButton_ = nullptr;
+    QMenu* popupMenu_ = nullptr;
+    QAction* countItem_ = nullptr;
+    QAction* quitItem_ = nullptr;
+    QAction* changeNameItem_ = nullptr;
+    QAction* speedItem_ = nullptr;
+    QAction* helpItem_ = nullptr;
+    QAction* aboutItem_ = nullptr;
+    QAction* radioItem_ = nullptr;
+    QAction* chatItem_ = nullptr;
+    recording::TGifRecorder* gifRecorder_ = nullptr;
+    calendarview::TCalendarPanels* calendar_ = nullptr;
+    historyview::THistoryViewerState historyState_;
+    int lastOptionsPage_ = 0;
+    bool musicBoxGuard_ = false;
+    QTimer timer1_;
+    int roundTickMs_ = 0;
+    bool closing_ = false;
+};
+
+}  // namespace shell
