@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -52,6 +54,16 @@ quint16 FreeTableBase(const QHostAddress& address) {
         }
     }
     return 0;
+}
+
+// Every connection is a descriptor; the soft limit of 1,024 would stop the
+// service long before its connection caps do.
+void RaiseDescriptorLimit() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
 }
 
 quint16 FreePort(const QHostAddress& address) {
@@ -111,10 +123,24 @@ int main(int argc, char** argv) {
                                       "the chat (\"chat\") are closed; may be given twice.",
                                       "what");
     const QCommandLineOption quietOpt("quiet", "No request log.");
+    const QCommandLineOption idleOpt("idle-timeout", "Seconds a kept-alive HTTP connection may "
+                                     "wait for its next request.", "seconds", "15");
+    const QCommandLineOption headTimeOpt("head-timeout", "Seconds a request head and a request "
+                                         "body each have to arrive.", "seconds", "10");
+    const QCommandLineOption maxConnOpt("max-connections", "HTTP connections open at once.", "n",
+                                        "900");
+    const QCommandLineOption perAddressOpt("max-per-address",
+                                           "HTTP connections open at once from one address.", "n",
+                                           "64");
+    const QCommandLineOption proxyOpt("trusted-proxy",
+                                      "Address of a reverse proxy whose X-Real-IP header names "
+                                      "the player; may be given more than once.", "address");
     parser.addOptions({portOpt, listenOpt, dbOpt, tableOpt, tableHostOpt, publicOpt, dataOpt,
                        musicOpt, radioOpt, downloadOpt, messageOpt, newsOpt, ftpOpt, ftpUserOpt,
-                       ftpPwOpt, seedOpt, seatTimeoutOpt, closeOpt, quietOpt});
+                       ftpPwOpt, seedOpt, seatTimeoutOpt, closeOpt, quietOpt, idleOpt,
+                       headTimeOpt, maxConnOpt, perAddressOpt, proxyOpt});
     parser.process(app);
+    RaiseDescriptorLimit();
 
     const QString exeDir = QCoreApplication::applicationDirPath();
     service::ServiceOptions options;
@@ -151,6 +177,35 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    const auto seconds = [&parser](const QCommandLineOption& o) {
+        bool good = false;
+        const double v = parser.value(o).toDouble(&good);
+        return good && v > 0 && v <= 3600 ? static_cast<int>(v * 1000) : -1;
+    };
+    const auto count = [&parser](const QCommandLineOption& o) {
+        bool good = false;
+        const int v = parser.value(o).toInt(&good);
+        return good && v > 0 && v <= 1000000 ? v : -1;
+    };
+    options.Limits.IdleTimeoutMs = seconds(idleOpt);
+    options.Limits.HeadTimeoutMs = seconds(headTimeOpt);
+    options.Limits.BodyTimeoutMs = options.Limits.HeadTimeoutMs;
+    options.Limits.MaxConnections = count(maxConnOpt);
+    options.Limits.MaxPerAddress = count(perAddressOpt);
+    if (options.Limits.IdleTimeoutMs < 0 || options.Limits.HeadTimeoutMs < 0 ||
+        options.Limits.MaxConnections < 0 || options.Limits.MaxPerAddress < 0) {
+        std::fprintf(stderr, "morvane-service: bad --idle-timeout, --head-timeout, "
+                             "--max-connections or --max-per-address\n");
+        return 2;
+    }
+    for (const QString& proxy : parser.values(proxyOpt)) {
+        const QHostAddress address(proxy);
+        if (address.isNull()) {
+            std::fprintf(stderr, "morvane-service: bad --trusted-proxy %s\n", qPrintable(proxy));
+            return 2;
+        }
+        options.TrustedProxies << address;
+    }
     const double seatTimeout = parser.value(seatTimeoutOpt).toDouble(&ok);
     if (!ok || seatTimeout < 0 || seatTimeout > 86400) {
         std::fprintf(stderr, "morvane-service: bad --seat-timeout\n");
@@ -165,9 +220,18 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    const int tableArg = parser.value(tableOpt).toInt();
+    const int tableArg = parser.value(tableOpt).toInt(&ok);
+    if (!ok || tableArg < -1 || tableArg > 65535 - 10) {
+        std::fprintf(stderr, "morvane-service: bad --table-port\n");
+        return 2;
+    }
     if (tableArg == 0) {
         options.TableBasePort = FreeTableBase(listenAddress);
+        if (options.TableBasePort == 0) {
+            std::fprintf(stderr, "morvane-service: no ten free table ports after one base on %s\n",
+                         qPrintable(options.ListenAddress));
+            return 1;
+        }
     } else {
         options.TableBasePort = tableArg > 0 ? static_cast<quint16>(tableArg) : 0;
     }
@@ -191,8 +255,9 @@ int main(int argc, char** argv) {
     }
     const quint16 httpPort = http.Listen();
     if (httpPort == 0) {
-        std::fprintf(stderr, "morvane-service: cannot listen on %s:%d\n",
-                     options.ListenAddress.toUtf8().constData(), port);
+        std::fprintf(stderr, "morvane-service: cannot listen on %s:%d: %s\n",
+                     options.ListenAddress.toUtf8().constData(), port,
+                     http.ListenError().toUtf8().constData());
         return 1;
     }
     options.Port = httpPort;

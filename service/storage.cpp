@@ -205,19 +205,35 @@ bool Storage::Migrate(QString* error) {
     return true;
 }
 
-QString Storage::HashPassword(const QString& password, const QByteArray& salt,
-                              int iterations) const {
+QString Storage::DeriveHash(const QString& password, const QByteArray& salt, int iterations) {
     return QString::fromLatin1(QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256,
                                                                   password.toUtf8(), salt,
                                                                   iterations, 32)
                                    .toHex());
 }
 
+QByteArray Storage::NewSalt() {
+    return RandomBytes(16);
+}
+
+int Storage::NewIterations() {
+    return PasswordIterations;
+}
+
 int Storage::CreateAccount(const Account& a, const QString& password) {
     if (FindAccount(a.Nick)) {
         return 1;
     }
-    const QByteArray salt = RandomBytes(16);
+    const QByteArray salt = NewSalt();
+    return InsertAccount(a, DeriveHash(password, salt, PasswordIterations), salt,
+                         PasswordIterations);
+}
+
+int Storage::InsertAccount(const Account& a, const QString& hash, const QByteArray& salt,
+                           int iterations) {
+    if (FindAccount(a.Nick)) {
+        return 1;
+    }
     QSqlQuery q(db_);
     q.prepare(
         "INSERT INTO accounts (nick_key, nick, pw_hash, pw_salt, pw_iter, city, country1, "
@@ -225,9 +241,9 @@ int Storage::CreateAccount(const Account& a, const QString& password) {
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     q.addBindValue(Key(a.Nick));
     q.addBindValue(a.Nick);
-    q.addBindValue(HashPassword(password, salt, PasswordIterations));
+    q.addBindValue(hash);
     q.addBindValue(QString::fromLatin1(salt.toHex()));
-    q.addBindValue(PasswordIterations);
+    q.addBindValue(iterations);
     for (const QString* text : {&a.City, &a.Country1, &a.Country2, &a.Sex, &a.EMail, &a.DateR,
                                 &a.R01, &a.R02, &a.R03}) {
         q.addBindValue(*text);
@@ -266,27 +282,46 @@ std::optional<Account> Storage::FindAccount(const QString& nick) {
 }
 
 std::optional<Account> Storage::Authenticate(const QString& nick, const QString& password) {
-    const QByteArray digest =
-        QMessageAuthenticationCode::hash(password.toUtf8(), cacheKey_, QCryptographicHash::Sha256);
-    const QString key = Key(nick);
-    const auto cached = verified_.constFind(key);
-    if (cached != verified_.constEnd() && *cached == digest) {
+    if (VerifiedBefore(nick, password)) {
         return FindAccount(nick);
     }
+    const auto c = ReadCredentials(nick);
+    if (!c || DeriveHash(password, c->Salt, c->Iterations) != c->Hash) {
+        return std::nullopt;
+    }
+    RememberVerified(nick, password);
+    return c->Who;
+}
+
+std::optional<Credentials> Storage::ReadCredentials(const QString& nick) {
+    const auto account = FindAccount(nick);
+    if (!account) {
+        return std::nullopt;
+    }
     QSqlQuery q(db_);
-    q.prepare("SELECT pw_hash, pw_salt, pw_iter FROM accounts WHERE nick_key = ?");
-    q.addBindValue(key);
+    q.prepare("SELECT pw_hash, pw_salt, pw_iter FROM accounts WHERE id = ?");
+    q.addBindValue(account->Id);
     if (!q.exec() || !q.next()) {
         return std::nullopt;
     }
-    const QString stored = q.value(0).toString();
-    const QByteArray salt = QByteArray::fromHex(q.value(1).toString().toLatin1());
-    const QString computed = HashPassword(password, salt, q.value(2).toInt());
-    if (computed != stored) {
-        return std::nullopt;
-    }
-    verified_.insert(key, digest);
-    return FindAccount(nick);
+    Credentials c;
+    c.Who = *account;
+    c.Hash = q.value(0).toString();
+    c.Salt = QByteArray::fromHex(q.value(1).toString().toLatin1());
+    c.Iterations = q.value(2).toInt();
+    return c;
+}
+
+bool Storage::VerifiedBefore(const QString& nick, const QString& password) const {
+    const auto cached = verified_.constFind(Key(nick));
+    return cached != verified_.constEnd() &&
+           *cached == QMessageAuthenticationCode::hash(password.toUtf8(), cacheKey_,
+                                                        QCryptographicHash::Sha256);
+}
+
+void Storage::RememberVerified(const QString& nick, const QString& password) {
+    verified_.insert(Key(nick), QMessageAuthenticationCode::hash(password.toUtf8(), cacheKey_,
+                                                                 QCryptographicHash::Sha256));
 }
 
 qint64 Storage::AccountCount() {

@@ -20,6 +20,15 @@ struct Account {
     qint64 R04 = 0, R05 = 0, R06 = 0;
 };
 
+// What a password check needs, read on the event thread; the slow hash
+// itself runs elsewhere.
+struct Credentials {
+    Account Who;
+    QString Hash;        // hex
+    QByteArray Salt;
+    int Iterations = 0;
+};
+
 struct GameRecord {
     qint64 Kon = 0, Best = 0, Sessions = 0, KonL = 0, Score = 0, R1 = 0;
     double Rating = 0;
@@ -83,6 +92,18 @@ public:
     int CreateAccount(const Account& account, const QString& password);
     std::optional<Account> Authenticate(const QString& nick, const QString& password);
     std::optional<Account> FindAccount(const QString& nick);
+    // The pieces of CreateAccount and Authenticate, for callers that derive
+    // the key off the event thread. InsertAccount answers as CreateAccount.
+    std::optional<Credentials> ReadCredentials(const QString& nick);
+    int InsertAccount(const Account& account, const QString& hash, const QByteArray& salt,
+                      int iterations);
+    // Whether this password was verified for this nick before (in memory only).
+    bool VerifiedBefore(const QString& nick, const QString& password) const;
+    void RememberVerified(const QString& nick, const QString& password);
+    // Safe on any thread.
+    static QString DeriveHash(const QString& password, const QByteArray& salt, int iterations);
+    static QByteArray NewSalt();
+    static int NewIterations();
     qint64 AccountCount();
     std::optional<QStringList> ReadPage(const QString& nick);    // 14 texts
     bool SavePage(const QString& nick, const QStringList& texts);
@@ -122,7 +143,6 @@ public:
 private:
     bool Migrate(QString* error);
     bool Exec(const QString& sql, QString* error);
-    QString HashPassword(const QString& password, const QByteArray& salt, int iterations) const;
 
     QString where_;
     QString connection_;

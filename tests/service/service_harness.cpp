@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -20,10 +21,19 @@ namespace harness {
 
 namespace {
 
-int ConnectLoopback(int port) {
+int ConnectLoopback(int port, const char* from = nullptr) {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     if (fd < 0) {
         return -1;
+    }
+    if (from != nullptr) {
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        if (::inet_pton(AF_INET, from, &local.sin_addr) != 1 ||
+            ::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
+            ::close(fd);
+            return -1;
+        }
     }
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
@@ -144,6 +154,20 @@ int ServiceProcess::Stop() {
     return -2;
 }
 
+long ServiceProcess::RssMiB() const {
+    if (pid_ <= 0) {
+        return 0;
+    }
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return std::strtol(line.c_str() + 6, nullptr, 10) / 1024;
+        }
+    }
+    return 0;
+}
+
 HttpAnswer ServiceProcess::Raw(const std::string& request) const {
     HttpAnswer answer;
     TcpClient client(httpPort_);
@@ -190,6 +214,8 @@ HttpAnswer ServiceProcess::Get(const std::string& path) const {
 }
 
 TcpClient::TcpClient(int port) : fd_(ConnectLoopback(port)) {}
+
+TcpClient::TcpClient(int port, const std::string& from) : fd_(ConnectLoopback(port, from.c_str())) {}
 
 TcpClient::~TcpClient() {
     Close();

@@ -27,6 +27,9 @@ public:
     int FtpPort() const { return ftpPort_; }
     const std::string& DataDir() const { return dataDir_; }
     const std::string& Error() const { return error_; }
+    int Pid() const { return pid_; }
+    // The resident memory of the service in MiB (0 when it is not running).
+    long RssMiB() const;
     // SIGTERM, then waits; the exit status of the service.
     int Stop();
 
@@ -47,6 +50,8 @@ private:
 class TcpClient {
 public:
     explicit TcpClient(int port);
+    // Connects from a chosen loopback address (127.0.0.x) to 127.0.0.1.
+    TcpClient(int port, const std::string& from);
     ~TcpClient();
     bool Connected() const { return fd_ >= 0; }
     bool Send(const std::string& bytes);
