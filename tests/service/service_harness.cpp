@@ -168,9 +168,9 @@ long ServiceProcess::RssMiB() const {
     return 0;
 }
 
-HttpAnswer ServiceProcess::Raw(const std::string& request) const {
+HttpAnswer ServiceProcess::Raw(const std::string& request, const std::string& from) const {
     HttpAnswer answer;
-    TcpClient client(httpPort_);
+    TcpClient client(httpPort_, from.empty() ? std::string("127.0.0.1") : from);
     if (!client.Connected() || !client.Send(request)) {
         return answer;
     }
@@ -201,11 +201,12 @@ HttpAnswer ServiceProcess::Raw(const std::string& request) const {
     return answer;
 }
 
-HttpAnswer ServiceProcess::Post(const std::string& path, const std::string& body) const {
+HttpAnswer ServiceProcess::Post(const std::string& path, const std::string& body,
+                                const std::string& from) const {
     return Raw("POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nUser-Agent: TirnoGlaveMux\r\n"
                "Accept: text/html, */*\r\nContent-Type: application/x-www-form-urlencoded\r\n"
                "Content-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" +
-               body);
+               body, from);
 }
 
 HttpAnswer ServiceProcess::Get(const std::string& path) const {

@@ -33,9 +33,11 @@ public:
     // SIGTERM, then waits; the exit status of the service.
     int Stop();
 
-    HttpAnswer Post(const std::string& path, const std::string& body) const;
+    // `from`: the loopback address to connect from (127.0.0.x); empty: 127.0.0.1.
+    HttpAnswer Post(const std::string& path, const std::string& body,
+                    const std::string& from = {}) const;
     HttpAnswer Get(const std::string& path) const;
-    HttpAnswer Raw(const std::string& request) const;
+    HttpAnswer Raw(const std::string& request, const std::string& from = {}) const;
 
 private:
     int pid_ = -1;
