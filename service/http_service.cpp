@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTcpSocket>
 #include <QTextStream>
 #include <QTimer>
@@ -108,6 +109,22 @@ const QByteArray Bad = "error";
 // rating either way: far beyond any real play, small enough for every sum.
 constexpr qint64 MaxCount = 100000000;
 constexpr double MaxRating = 1000000;
+
+// A world record's score either way.
+constexpr qint64 MaxRecordScore = 10000000;
+
+// The lists the game reads and writes: its own, its Android edition's, the
+// account cycles, and the chat board. Nothing else is kept, so no request
+// can open new lists (or new entries of the read cache).
+const QSet<qint64> WorldLists{servicecodec::GameId, servicecodec::GameId + 100,
+                              servicecodec::GameId + 300, ChatGid};
+
+// What one session report may add to each counter: rounds of a session,
+// one finished cycle, points won and lost against the computer, LAN rounds,
+// one online game; the last six are not fed by the game.
+constexpr qint64 SessionLimits[13] = {0, 1000, 1, 10000, 10000, 1000, 1, 0, 0, 0, 0, 0, 0};
+// No counter grows beyond this.
+constexpr qint64 MaxCounter = 1000000000000LL;
 
 std::optional<double> Rating(const QString& text) {
     static const QRegularExpression realPattern("^-?[0-9]{1,12}([.,][0-9]{1,20})?$");
@@ -367,10 +384,13 @@ QByteArray HttpService::WorldRecords(const Form& f) {
     };
     if (f.HasOnly({"rgid"})) {
         const auto gid = Integer(f.Text("rgid"), 1000000);
-        return gid ? ToAnswer("$" + QString::number(storage_.WorldCount(*gid)) + "#") : Bad;
+        if (!gid || !WorldLists.contains(*gid)) {
+            return Bad;
+        }
+        return ToAnswer("$" + QString::number(storage_.WorldCount(*gid)) + "#");
     }
     const auto gid = Integer(f.Text("gid"), 1000000);
-    if (!gid || *gid < 0) {
+    if (!gid || !WorldLists.contains(*gid)) {
         return {};
     }
     if (f.HasOnly({"gid"})) {
@@ -398,7 +418,7 @@ QByteArray HttpService::WorldRecords(const Form& f) {
         if (r.R10.endsWith('*')) {
             r.R10.chop(1);
         }
-        const auto score = Integer(f.Text("score"), 10000000);
+        const auto score = Integer(f.Text("score"), MaxRecordScore);
         if (!score || r.Nick.isEmpty() || r.Nick == "#" || !TextOk(r.Nick, 20) ||
             !TextOk(r.City, 30) || !TextOk(r.Country, 20) || !TextOk(r.R07, 4) ||
             !TextOk(r.R08, 10) || !TextOk(r.R09, 60) || !TextOk(r.R10, 100)) {
@@ -414,7 +434,7 @@ QByteArray HttpService::WorldRecords(const Form& f) {
 
 QByteArray HttpService::Statistics(const Form& f) {
     const auto gid = Integer(f.Text("gid"), 1000000);
-    if (!gid) {
+    if (!gid || *gid != servicecodec::GameId) {
         return {};
     }
     const QByteArray done = "$ ok#";
@@ -446,7 +466,8 @@ QByteArray HttpService::Statistics(const Form& f) {
         d.Stat3 = *s3;
     } else if (f.Has("R1")) {
         for (int i = 1; i <= 12; ++i) {
-            const auto r = Integer(f.Text(QByteArray("R" + QByteArray::number(i)).constData()), 100000);
+            const auto r = Integer(f.Text(QByteArray("R" + QByteArray::number(i)).constData()),
+                                   SessionLimits[i]);
             if (!r || *r < 0) {
                 return refused;
             }
@@ -454,6 +475,15 @@ QByteArray HttpService::Statistics(const Form& f) {
         }
     } else {
         return {};
+    }
+    const StatCounters now = storage_.ReadStats(*gid);
+    bool fits = now.Stat1 + d.Stat1 <= MaxCounter && now.Stat2 + d.Stat2 <= MaxCounter &&
+                now.Stat3 + d.Stat3 <= MaxCounter;
+    for (int i = 1; i <= 12; ++i) {
+        fits = fits && now.X[i] + d.X[i] <= MaxCounter;
+    }
+    if (!fits) {
+        return refused;
     }
     return storage_.AddStats(*gid, d, likeNick) ? done : refused;
 }

@@ -135,7 +135,9 @@ int main(int argc, char** argv) {
     const QCommandLineOption proxyOpt("trusted-proxy",
                                       "Address of a reverse proxy whose X-Real-IP header names "
                                       "the player; may be given more than once.", "address");
-    parser.addOptions({portOpt, listenOpt, dbOpt, tableOpt, tableHostOpt, publicOpt, dataOpt,
+    const QCommandLineOption checkpointOpt("checkpoint", "Seconds between truncating "
+                                           "checkpoints of the SQLite log.", "seconds", "30");
+    parser.addOptions({checkpointOpt, portOpt, listenOpt, dbOpt, tableOpt, tableHostOpt, publicOpt, dataOpt,
                        musicOpt, radioOpt, downloadOpt, messageOpt, newsOpt, ftpOpt, ftpUserOpt,
                        ftpPwOpt, seedOpt, seatTimeoutOpt, closeOpt, quietOpt, idleOpt,
                        headTimeOpt, maxConnOpt, perAddressOpt, proxyOpt});
@@ -187,6 +189,11 @@ int main(int argc, char** argv) {
         const int v = parser.value(o).toInt(&good);
         return good && v > 0 && v <= 1000000 ? v : -1;
     };
+    const int checkpointMs = seconds(checkpointOpt);
+    if (checkpointMs < 0) {
+        std::fprintf(stderr, "morvane-service: bad --checkpoint\n");
+        return 2;
+    }
     options.Limits.IdleTimeoutMs = seconds(idleOpt);
     options.Limits.HeadTimeoutMs = seconds(headTimeOpt);
     options.Limits.BodyTimeoutMs = options.Limits.HeadTimeoutMs;
@@ -250,6 +257,12 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "morvane-service: %s\n", error.toUtf8().constData());
             return 1;
         }
+        // No game outlives the process, so a seat still held from before a
+        // crash belongs to nobody.
+        const int freed = storage.FreeAllSeats();
+        if (freed > 0) {
+            http.Log(QString("%1 seats held from before freed").arg(freed));
+        }
         service::TableServer* t = tables.get();
         http.SetTableState([t] { return t->Running(); }, [t](int table) { return t->Busy(table); });
     }
@@ -307,6 +320,13 @@ int main(int argc, char** argv) {
         QObject::connect(&seatSweep, &QTimer::timeout, &app, sweep);
         sweep();
         seatSweep.start();
+    }
+
+    QTimer checkpoint;
+    if (!storage.IsPostgres()) {
+        checkpoint.setInterval(checkpointMs);
+        QObject::connect(&checkpoint, &QTimer::timeout, &app, [&storage] { storage.Checkpoint(); });
+        checkpoint.start();
     }
 
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) {

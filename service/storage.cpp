@@ -18,6 +18,7 @@ namespace {
 
 constexpr int PasswordIterations = 20000;
 constexpr int ChatGid = 100;
+constexpr qint64 WalSizeLimit = 16 * 1024 * 1024;
 
 std::atomic<int> connectionCounter{0};
 
@@ -138,6 +139,9 @@ bool Storage::Open(QString* error) {
         q.exec("PRAGMA journal_mode=WAL");
         q.exec("PRAGMA synchronous=NORMAL");
         q.exec("PRAGMA foreign_keys=ON");
+        // After a checkpoint the log is cut back to this size instead of
+        // staying as large as it once grew.
+        q.exec("PRAGMA journal_size_limit=" + QString::number(WalSizeLimit));
     }
     return Migrate(error);
 }
@@ -513,6 +517,7 @@ std::optional<qint64> Storage::AddWorldRecord(qint64 gid, WorldRecord r) {
             return std::nullopt;
         }
         r.Score = newest.value(0).toLongLong() + 1;
+        newest.finish();
     }
     QSqlQuery q(db_);
     q.prepare("INSERT INTO world (gid, score, nick, country, city, r07, r08, r09, r10) "
@@ -536,6 +541,9 @@ std::optional<qint64> Storage::AddWorldRecord(qint64 gid, WorldRecord r) {
         return std::nullopt;
     }
     const qint64 result = place.value(0).toLongLong();
+    // A statement still open at commit keeps its read snapshot, and no
+    // checkpoint can pass it: the log would only grow.
+    place.finish();
     db_.commit();
     return result;
 }
@@ -643,6 +651,23 @@ bool Storage::WriteSeat(int table, int seat, const SeatRecord& r) {
     q.addBindValue(table);
     q.addBindValue(seat);
     return q.exec() && q.numRowsAffected() == 1;
+}
+
+int Storage::FreeAllSeats() {
+    QSqlQuery q(db_);
+    if (!q.exec("UPDATE seats SET nick = 'X', score = 0, kon = 0, rating = 0, country = 'X', "
+                "city = 'X', sex = 'X', ip = 'X', reserved_at = 0 WHERE nick <> 'X'")) {
+        return -1;
+    }
+    return q.numRowsAffected();
+}
+
+bool Storage::Checkpoint() {
+    if (postgres_) {
+        return true;
+    }
+    QSqlQuery q(db_);
+    return q.exec("PRAGMA wal_checkpoint(TRUNCATE)") && q.next() && q.value(0).toInt() == 0;
 }
 
 bool Storage::ClearSeat(int table, int seat) {

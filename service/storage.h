@@ -133,6 +133,12 @@ public:
     // before `reservedBeforeMs` (milliseconds since the epoch).
     bool WriteSeat(int table, int seat, const SeatRecord& record);
     bool ClearSeat(int table, int seat);
+    // Frees every seat; the number freed, -1 on failure. At start-up no game
+    // is running, so no seat can be held by one.
+    int FreeAllSeats();
+    // Moves the SQLite log into the database and cuts it to nothing; false
+    // when a reader kept it from finishing (it is tried again later).
+    bool Checkpoint();
     bool MarkSeatConnected(int table, int seat, const QString& nick);
     QVector<FreedSeat> FreeStaleSeats(qint64 reservedBeforeMs);
     std::optional<TourRecord> ReadTour(const QString& nick);

@@ -168,6 +168,14 @@ long ServiceProcess::RssMiB() const {
     return 0;
 }
 
+void ServiceProcess::Kill() {
+    if (pid_ > 0) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+}
+
 HttpAnswer ServiceProcess::Raw(const std::string& request, const std::string& from) const {
     HttpAnswer answer;
     TcpClient client(httpPort_, from.empty() ? std::string("127.0.0.1") : from);

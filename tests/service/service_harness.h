@@ -32,6 +32,8 @@ public:
     long RssMiB() const;
     // SIGTERM, then waits; the exit status of the service.
     int Stop();
+    // SIGKILL, as a crash would end it.
+    void Kill();
 
     // `from`: the loopback address to connect from (127.0.0.x); empty: 127.0.0.1.
     HttpAnswer Post(const std::string& path, const std::string& body,
