@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QSet>
 #include <QTcpSocket>
 #include <QTextStream>
@@ -110,6 +111,9 @@ const QByteArray Bad = "error";
 constexpr qint64 MaxCount = 100000000;
 constexpr double MaxRating = 1000000;
 
+// How long after a login its address may upload the player's photo.
+constexpr qint64 PhotoGrantSeconds = 30 * 60;
+
 // A world record's score either way.
 constexpr qint64 MaxRecordScore = 10000000;
 
@@ -204,11 +208,12 @@ void HttpService::Log(const QString& line) const {
 void HttpService::Accounts(const Form& f, const QString& client, Answer answer) {
     if (f.Has("label0")) {
         guard_.Verify(f.Text("nick"), f.Text("pw"), client,
-                      [answer](const std::optional<Account>& a) {
+                      [this, answer, client](const std::optional<Account>& a) {
             if (!a) {
                 answer("no");
                 return;
             }
+            GrantPhoto(a->Nick, client);
             const QStringList t{a->City, a->Country1, a->Country2, a->Sex, a->EMail, a->DateR,
                                 a->R01,  a->R02,      a->R03,      QString::number(a->R04),
                                 QString::number(a->R05), QString::number(a->R06)};
@@ -610,6 +615,23 @@ QByteArray HttpService::Tournament(const Form& f, const QString& client) {
         }
     }
     return {};
+}
+
+void HttpService::GrantPhoto(const QString& nick, const QString& client) {
+    // The photo server lets this address store this nick's photo for a
+    // while; the file name is the lower-case nick, which account rules keep
+    // to plain letters, digits and marks.
+    QDir grants(options_.DataDir.filePath("photo-grants"));
+    if (!grants.exists() && !options_.DataDir.mkpath("photo-grants")) {
+        return;
+    }
+    QSaveFile file(grants.filePath(nick.toLower()));
+    if (!file.open(QIODevice::WriteOnly)) {
+        return;
+    }
+    const qint64 expiry = QDateTime::currentSecsSinceEpoch() + PhotoGrantSeconds;
+    file.write(QString("%1 %2\n").arg(client).arg(expiry).toLatin1());
+    file.commit();
 }
 
 QByteArray HttpService::ConfigText() const {

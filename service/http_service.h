@@ -75,6 +75,7 @@ private:
     QByteArray Playlist() const;
     QByteArray StationList() const;
     void StartRadio(QTcpSocket* socket);
+    void GrantPhoto(const QString& nick, const QString& client);
 
     ServiceOptions options_;
     Storage& storage_;

@@ -10,6 +10,7 @@
 #include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 #include <algorithm>
 #include <csignal>
@@ -20,6 +21,7 @@
 #include <unistd.h>
 
 #include "http_service.h"
+#include "photo_ftp_script.h"
 #include "storage.h"
 #include "table_server.h"
 
@@ -64,6 +66,25 @@ void RaiseDescriptorLimit() {
         limit.rlim_cur = limit.rlim_max;
         ::setrlimit(RLIMIT_NOFILE, &limit);
     }
+}
+
+// Whether the child listens on the port within a few seconds.
+bool WaitForPort(QProcess& child, const QHostAddress& address, quint16 port) {
+    if (!child.waitForStarted(5000)) {
+        return false;
+    }
+    for (int i = 0; i < 100; ++i) {
+        if (child.state() == QProcess::NotRunning) {
+            return false;
+        }
+        QTcpSocket probe;
+        probe.connectToHost(address, port);
+        if (probe.waitForConnected(100)) {
+            return true;
+        }
+        child.waitForFinished(50);
+    }
+    return false;
 }
 
 quint16 FreePort(const QHostAddress& address) {
@@ -112,6 +133,8 @@ int main(int argc, char** argv) {
     const QCommandLineOption ftpOpt("ftp-port", "FTP port for photo uploads (0 picks a free one, "
                                     "-1 runs no FTP server).", "port", "25660");
     const QCommandLineOption ftpUserOpt("ftp-user", "FTP user name.", "name", "morvane");
+    // Uploads need a fresh HTTP login from the same address anyway; this
+    // account only keeps strangers' scanners out.
     const QCommandLineOption ftpPwOpt("ftp-password", "FTP password.", "password", "morvane");
     const QCommandLineOption seedOpt("seed", "Shuffle seed of the tables (tests).", "n");
     const QCommandLineOption seatTimeoutOpt("seat-timeout",
@@ -292,13 +315,27 @@ int main(int argc, char** argv) {
         } else {
             ftp.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         }
+        // The photo server must not outlive the service, even one killed
+        // with no chance to stop it.
+        const pid_t self = ::getpid();
+        ftp.setChildProcessModifier([self] {
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (::getppid() != self) {
+                ::_exit(1);
+            }
+        });
         ftp.start("/usr/bin/python3",
-                  {"-m", "pyftpdlib", "-i", options.ListenAddress, "-p", QString::number(ftpPort),
-                   "-w", "-d", options.DataDir.filePath("photos"), "-u", parser.value(ftpUserOpt),
-                   "-P", parser.value(ftpPwOpt)});
-        if (!ftp.waitForStarted(5000)) {
-            std::fprintf(stderr, "morvane-service: the FTP server did not start; uploads are off\n");
-            ftpPort = 0;
+                  {"-c", QString::fromUtf8(service::PhotoFtpScript), "--listen",
+                   options.ListenAddress, "--port", QString::number(ftpPort), "--folder",
+                   options.DataDir.filePath("photos"), "--grants",
+                   options.DataDir.filePath("photo-grants"), "--user", parser.value(ftpUserOpt),
+                   "--password", parser.value(ftpPwOpt), "--parent", QString::number(self)});
+        if (!WaitForPort(ftp, listenAddress, ftpPort)) {
+            std::fprintf(stderr, "morvane-service: the FTP server could not open port %d\n",
+                         ftpPort);
+            ftp.kill();
+            ftp.waitForFinished(1000);
+            return 1;
         }
     }
 

@@ -333,6 +333,10 @@ TEST(ServiceConfig, ClosedRecordsAndChatAreAnnounced) {
 
 TEST_P(ServiceTest, PhotoUploadedByFtpIsServed) {
     ASSERT_GT(service_->FtpPort(), 0);
+    // Only a player who has just logged in from this address may upload.
+    ASSERT_EQ(CreateAccountResult(Acc(CreateAccountRequest(User("ann")))), 0);
+    TQulUser in;
+    ASSERT_TRUE(ReadLoginAnswer(Acc(LoginRequest("ann", "secret1")), in));
     const std::string local = service_->DataDir() + "/upload.jpg";
     {
         std::ofstream out(local, std::ios::binary);
