@@ -102,12 +102,14 @@ void Print(const QString& line) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName("morvane-service");
+    QCoreApplication::setApplicationVersion(QStringLiteral(MORVANE_VERSION));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
         "The Morvane game service: accounts, ratings, world records, chat, statistics, the "
         "tournament lobby and table server, news, downloads, music and a test radio stream.");
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption portOpt("port", "HTTP port (0 picks a free one).", "port", "25661");
     const QCommandLineOption listenOpt("listen", "Address to listen on.", "address", "127.0.0.1");
     const QCommandLineOption dbOpt("db", "SQLite file, or a postgresql://user:pw@host:port/db address.",
@@ -160,7 +162,12 @@ int main(int argc, char** argv) {
                                       "the player; may be given more than once.", "address");
     const QCommandLineOption checkpointOpt("checkpoint", "Seconds between truncating "
                                            "checkpoints of the SQLite log.", "seconds", "30");
-    parser.addOptions({checkpointOpt, portOpt, listenOpt, dbOpt, tableOpt, tableHostOpt, publicOpt, dataOpt,
+    const QCommandLineOption checkOpt("check", "Report the database's integrity and schema and "
+                                      "the program's version, then exit (1: not healthy).");
+    const QCommandLineOption backupOpt("backup", "Write a consistent copy of the database to a "
+                                       "new file (SQLite) or a SQL dump (PostgreSQL), then exit.",
+                                       "file");
+    parser.addOptions({checkOpt, backupOpt, checkpointOpt, portOpt, listenOpt, dbOpt, tableOpt, tableHostOpt, publicOpt, dataOpt,
                        musicOpt, radioOpt, downloadOpt, messageOpt, newsOpt, ftpOpt, ftpUserOpt,
                        ftpPwOpt, seedOpt, seatTimeoutOpt, closeOpt, quietOpt, idleOpt,
                        headTimeOpt, maxConnOpt, perAddressOpt, proxyOpt});
@@ -244,10 +251,37 @@ int main(int argc, char** argv) {
 
     service::Storage storage(options.Database);
     QString error;
+    if (parser.isSet(checkOpt)) {
+        // A check reads; it neither creates a database nor changes its schema.
+        if (!storage.IsPostgres() && !QFileInfo::exists(options.Database)) {
+            std::fprintf(stderr, "morvane-service: no database at %s\n", qPrintable(options.Database));
+            return 1;
+        }
+        if (!storage.Open(&error, false)) {
+            std::fprintf(stderr, "morvane-service: cannot open the database: %s\n", qPrintable(error));
+            return 1;
+        }
+        QStringList report;
+        const bool healthy = storage.Check(&report);
+        Print(QString("morvane-service %1").arg(QCoreApplication::applicationVersion()));
+        Print(QString("database %1").arg(storage.IsPostgres() ? "postgresql" : "sqlite"));
+        for (const QString& line : report) {
+            Print(line);
+        }
+        return healthy ? 0 : 1;
+    }
     if (!storage.Open(&error)) {
         std::fprintf(stderr, "morvane-service: cannot open the database: %s\n",
                      error.toUtf8().constData());
         return 1;
+    }
+    if (parser.isSet(backupOpt)) {
+        if (!storage.Backup(parser.value(backupOpt), &error)) {
+            std::fprintf(stderr, "morvane-service: backup failed: %s\n", qPrintable(error));
+            return 1;
+        }
+        Print("backup " + parser.value(backupOpt));
+        return 0;
     }
 
     const int tableArg = parser.value(tableOpt).toInt(&ok);

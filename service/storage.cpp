@@ -2,6 +2,8 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QFileInfo>
+#include <QProcess>
 #include <QMessageAuthenticationCode>
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
@@ -116,7 +118,7 @@ Storage::~Storage() {
     QSqlDatabase::removeDatabase(connection_);
 }
 
-bool Storage::Open(QString* error) {
+bool Storage::Open(QString* error, bool migrate) {
     if (postgres_) {
         const QUrl url(where_);
         db_ = QSqlDatabase::addDatabase("QPSQL", connection_);
@@ -143,7 +145,78 @@ bool Storage::Open(QString* error) {
         // staying as large as it once grew.
         q.exec("PRAGMA journal_size_limit=" + QString::number(WalSizeLimit));
     }
-    return Migrate(error);
+    return !migrate || Migrate(error);
+}
+
+int Storage::NewestSchema() {
+    return Migrations().back().Version;
+}
+
+bool Storage::Check(QStringList* report) {
+    bool healthy = true;
+    QSqlQuery q(db_);
+    if (postgres_) {
+        if (q.exec("SELECT version()") && q.next()) {
+            *report << "server " + q.value(0).toString();
+        } else {
+            *report << "integrity unknown: " + q.lastError().text();
+            healthy = false;
+        }
+    } else {
+        QStringList problems;
+        if (q.exec("PRAGMA integrity_check")) {
+            while (q.next()) {
+                problems << q.value(0).toString();
+            }
+        }
+        if (problems != QStringList{"ok"}) {
+            healthy = false;
+            *report << "integrity damaged: " + (problems.isEmpty() ? q.lastError().text()
+                                                                   : problems.join("; "));
+        } else {
+            *report << "integrity ok";
+        }
+    }
+    const int version = SchemaVersion();
+    *report << QString("schema %1 of %2").arg(version).arg(NewestSchema());
+    if (version != NewestSchema()) {
+        healthy = false;
+    }
+    *report << QString("accounts %1").arg(AccountCount());
+    return healthy;
+}
+
+bool Storage::Backup(const QString& file, QString* error) {
+    if (QFileInfo::exists(file)) {
+        *error = file + " exists already";
+        return false;
+    }
+    if (!postgres_) {
+        QSqlQuery q(db_);
+        QString quoted = file;
+        quoted.replace('\'', "''");
+        if (!q.exec("VACUUM INTO '" + quoted + "'")) {
+            *error = q.lastError().text();
+            return false;
+        }
+        return true;
+    }
+    const QUrl url(where_);
+    QProcess dump;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("PGPASSWORD", url.password());
+    dump.setProcessEnvironment(env);
+    dump.start("pg_dump", {"--no-owner", "--file", file, "--host",
+                           url.host().isEmpty() ? "127.0.0.1" : url.host(), "--port",
+                           QString::number(url.port(5432)), "--username", url.userName(),
+                           url.path().mid(1)});
+    if (!dump.waitForFinished(600000) || dump.exitStatus() != QProcess::NormalExit ||
+        dump.exitCode() != 0) {
+        *error = "pg_dump failed: " + QString::fromLocal8Bit(dump.readAllStandardError()).trimmed() +
+                 dump.errorString();
+        return false;
+    }
+    return true;
 }
 
 bool Storage::Exec(const QString& sql, QString* error) {

@@ -83,8 +83,17 @@ public:
     Storage(const Storage&) = delete;
     Storage& operator=(const Storage&) = delete;
 
-    // Opens the database and brings its schema to the newest version.
-    bool Open(QString* error);
+    // Opens the database and, with `migrate`, brings its schema to the
+    // newest version.
+    bool Open(QString* error, bool migrate = true);
+    // The newest schema this program knows.
+    static int NewestSchema();
+    // Lines that describe the database's health; false when it is damaged
+    // or its schema is not the newest.
+    bool Check(QStringList* report);
+    // A consistent copy taken while the service runs: a SQLite file, or a
+    // plain SQL dump of PostgreSQL (made by pg_dump).
+    bool Backup(const QString& file, QString* error);
     int SchemaVersion();
     bool IsPostgres() const { return postgres_; }
 
