@@ -162,12 +162,15 @@ int main(int argc, char** argv) {
                                       "the player; may be given more than once.", "address");
     const QCommandLineOption checkpointOpt("checkpoint", "Seconds between truncating "
                                            "checkpoints of the SQLite log.", "seconds", "30");
+    const QCommandLineOption playerListenOpt(
+        "player-listen", "Address of the table server and the photo server (default: --listen).",
+        "address");
     const QCommandLineOption checkOpt("check", "Report the database's integrity and schema and "
                                       "the program's version, then exit (1: not healthy).");
     const QCommandLineOption backupOpt("backup", "Write a consistent copy of the database to a "
                                        "new file (SQLite) or a SQL dump (PostgreSQL), then exit.",
                                        "file");
-    parser.addOptions({checkOpt, backupOpt, checkpointOpt, portOpt, listenOpt, dbOpt, tableOpt, tableHostOpt, publicOpt, dataOpt,
+    parser.addOptions({playerListenOpt, checkOpt, backupOpt, checkpointOpt, portOpt, listenOpt, dbOpt, tableOpt, tableHostOpt, publicOpt, dataOpt,
                        musicOpt, radioOpt, downloadOpt, messageOpt, newsOpt, ftpOpt, ftpUserOpt,
                        ftpPwOpt, seedOpt, seatTimeoutOpt, closeOpt, quietOpt, idleOpt,
                        headTimeOpt, maxConnOpt, perAddressOpt, proxyOpt});
@@ -178,6 +181,15 @@ int main(int argc, char** argv) {
     service::ServiceOptions options;
     options.ListenAddress = parser.value(listenOpt);
     const QHostAddress listenAddress(options.ListenAddress);
+    // Behind a proxy HTTP stays on loopback while players reach the tables
+    // and the photo server directly.
+    const QString playerListen =
+        parser.isSet(playerListenOpt) ? parser.value(playerListenOpt) : options.ListenAddress;
+    const QHostAddress playerAddress(playerListen);
+    if (playerAddress.isNull()) {
+        std::fprintf(stderr, "morvane-service: bad --player-listen\n");
+        return 2;
+    }
     bool ok = false;
     const int port = parser.value(portOpt).toInt(&ok);
     if (!ok || port < 0 || port > 65535 || listenAddress.isNull()) {
@@ -290,10 +302,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (tableArg == 0) {
-        options.TableBasePort = FreeTableBase(listenAddress);
+        options.TableBasePort = FreeTableBase(playerAddress);
         if (options.TableBasePort == 0) {
             std::fprintf(stderr, "morvane-service: no ten free table ports after one base on %s\n",
-                         qPrintable(options.ListenAddress));
+                         qPrintable(playerListen));
             return 1;
         }
     } else {
@@ -303,7 +315,7 @@ int main(int argc, char** argv) {
     service::HttpService http(options, storage);
     std::unique_ptr<service::TableServer> tables;
     if (options.TableBasePort != 0) {
-        tables = std::make_unique<service::TableServer>(storage, options.ListenAddress,
+        tables = std::make_unique<service::TableServer>(storage, playerListen,
                                                         options.TableBasePort);
         if (parser.isSet(seedOpt)) {
             tables->SetShuffleSeed(parser.value(seedOpt).toULongLong());
@@ -342,7 +354,7 @@ int main(int argc, char** argv) {
     const int ftpArg = parser.value(ftpOpt).toInt();
     quint16 ftpPort = 0;
     if (ftpArg >= 0) {
-        ftpPort = ftpArg == 0 ? FreePort(listenAddress) : static_cast<quint16>(ftpArg);
+        ftpPort = ftpArg == 0 ? FreePort(playerAddress) : static_cast<quint16>(ftpArg);
         ftp.setStandardOutputFile(QProcess::nullDevice());
         if (options.Quiet) {
             ftp.setStandardErrorFile(QProcess::nullDevice());
@@ -360,11 +372,15 @@ int main(int argc, char** argv) {
         });
         ftp.start("/usr/bin/python3",
                   {"-c", QString::fromUtf8(service::PhotoFtpScript), "--listen",
-                   options.ListenAddress, "--port", QString::number(ftpPort), "--folder",
+                   playerListen, "--port", QString::number(ftpPort), "--folder",
                    options.DataDir.filePath("photos"), "--grants",
                    options.DataDir.filePath("photo-grants"), "--user", parser.value(ftpUserOpt),
                    "--password", parser.value(ftpPwOpt), "--parent", QString::number(self)});
-        if (!WaitForPort(ftp, listenAddress, ftpPort)) {
+        if (!WaitForPort(ftp, playerAddress.isEqual(QHostAddress::AnyIPv4) ||
+                                      playerAddress.isEqual(QHostAddress::Any)
+                                  ? QHostAddress(QHostAddress::LocalHost)
+                                  : playerAddress,
+                         ftpPort)) {
             std::fprintf(stderr, "morvane-service: the FTP server could not open port %d\n",
                          ftpPort);
             ftp.kill();

@@ -54,6 +54,7 @@ public:
             std::string(MORVANE_SOURCE_DIR) + "/service/deploy/run-public",
             "--service", MORVANE_SERVICE_BIN, "--listen", "127.0.0.1:" + std::to_string(front_),
             "--service-port", std::to_string(service_), "--table-port", std::to_string(tables),
+            "--player-listen", "127.0.0.1",
             "--data", dir_, "--run", dir_ + "/run", "--rate", "20", "--per-address", "8",
             "--", "--ftp-port", "-1", "--quiet", "--db", dir_ + "/front.sqlite"};
         pid_ = ::fork();
