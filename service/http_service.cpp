@@ -3,7 +3,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 #include <QTcpSocket>
 #include <QTextStream>
@@ -620,18 +619,34 @@ QByteArray HttpService::Tournament(const Form& f, const QString& client) {
 void HttpService::GrantPhoto(const QString& nick, const QString& client) {
     // The photo server lets this address store this nick's photo for a
     // while; the file name is the lower-case nick, which account rules keep
-    // to plain letters, digits and marks.
+    // to plain letters, digits and marks. Logins come often, so a grant is
+    // written again only when it is half spent or the address changed; it
+    // is not worth a sync to disk.
+    const QString key = nick.toLower();
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const auto known = photoGrants_.constFind(key);
+    if (known != photoGrants_.constEnd() && known->first == client &&
+        now - known->second < PhotoGrantSeconds / 2) {
+        return;
+    }
     QDir grants(options_.DataDir.filePath("photo-grants"));
     if (!grants.exists() && !options_.DataDir.mkpath("photo-grants")) {
         return;
     }
-    QSaveFile file(grants.filePath(nick.toLower()));
-    if (!file.open(QIODevice::WriteOnly)) {
+    const QString path = grants.filePath(key);
+    QFile file(path + ".new");
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         return;
     }
-    const qint64 expiry = QDateTime::currentSecsSinceEpoch() + PhotoGrantSeconds;
-    file.write(QString("%1 %2\n").arg(client).arg(expiry).toLatin1());
-    file.commit();
+    file.write(QString("%1 %2\n").arg(client).arg(now + PhotoGrantSeconds).toLatin1());
+    file.close();
+    if (std::rename(QFile::encodeName(path + ".new").constData(),
+                    QFile::encodeName(path).constData()) == 0) {
+        if (photoGrants_.size() > 100000) {
+            photoGrants_.clear();
+        }
+        photoGrants_.insert(key, {client, now});
+    }
 }
 
 QByteArray HttpService::ConfigText() const {

@@ -90,6 +90,8 @@ private:
         qint64 At = 0;
     };
     QHash<qint64, CachedList> worldCache_;
+    // The photo grants last written: nick key -> (address, seconds since the epoch).
+    QHash<QString, std::pair<QString, qint64>> photoGrants_;
     QElapsedTimer clock_;
 };
 

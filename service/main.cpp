@@ -165,12 +165,14 @@ int main(int argc, char** argv) {
     const QCommandLineOption playerListenOpt(
         "player-listen", "Address of the table server and the photo server (default: --listen).",
         "address");
+    const QCommandLineOption addressFailuresOpt(
+        "address-failures", "Wrong logins from one address before it has to wait.", "n", "20");
     const QCommandLineOption checkOpt("check", "Report the database's integrity and schema and "
                                       "the program's version, then exit (1: not healthy).");
     const QCommandLineOption backupOpt("backup", "Write a consistent copy of the database to a "
                                        "new file (SQLite) or a SQL dump (PostgreSQL), then exit.",
                                        "file");
-    parser.addOptions({playerListenOpt, checkOpt, backupOpt, checkpointOpt, portOpt, listenOpt, dbOpt, tableOpt, tableHostOpt, publicOpt, dataOpt,
+    parser.addOptions({addressFailuresOpt, playerListenOpt, checkOpt, backupOpt, checkpointOpt, portOpt, listenOpt, dbOpt, tableOpt, tableHostOpt, publicOpt, dataOpt,
                        musicOpt, radioOpt, downloadOpt, messageOpt, newsOpt, ftpOpt, ftpUserOpt,
                        ftpPwOpt, seedOpt, seatTimeoutOpt, closeOpt, quietOpt, idleOpt,
                        headTimeOpt, maxConnOpt, perAddressOpt, proxyOpt});
@@ -241,10 +243,12 @@ int main(int argc, char** argv) {
     options.Limits.BodyTimeoutMs = options.Limits.HeadTimeoutMs;
     options.Limits.MaxConnections = count(maxConnOpt);
     options.Limits.MaxPerAddress = count(perAddressOpt);
+    options.Guard.AddressFreeFailures = count(addressFailuresOpt);
     if (options.Limits.IdleTimeoutMs < 0 || options.Limits.HeadTimeoutMs < 0 ||
-        options.Limits.MaxConnections < 0 || options.Limits.MaxPerAddress < 0) {
+        options.Limits.MaxConnections < 0 || options.Limits.MaxPerAddress < 0 ||
+        options.Guard.AddressFreeFailures < 0) {
         std::fprintf(stderr, "morvane-service: bad --idle-timeout, --head-timeout, "
-                             "--max-connections or --max-per-address\n");
+                             "--max-connections, --max-per-address or --address-failures\n");
         return 2;
     }
     for (const QString& proxy : parser.values(proxyOpt)) {
