@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTcpServer>
@@ -35,7 +36,35 @@ void OnSignal(int) {
 }
 
 // A base port whose ten table ports after it are all free on the address.
+// Bases are drawn below the kernel's ephemeral range first: inside it, the
+// ports of client connections (and of their TIME-WAIT) come and go, and on a
+// busy machine ten free ones in a row are rare.
 quint16 FreeTableBase(const QHostAddress& address) {
+    int ephemeralLow = 32768;
+    if (FILE* range = std::fopen("/proc/sys/net/ipv4/ip_local_port_range", "r")) {
+        int low = 0;
+        int high = 0;
+        if (std::fscanf(range, "%d %d", &low, &high) == 2 && low > 2000) {
+            ephemeralLow = low;
+        }
+        std::fclose(range);
+    }
+    const auto tenFree = [&address](int base) {
+        for (int t = 1; t <= 10; ++t) {
+            QTcpServer s;
+            if (!s.listen(address, static_cast<quint16>(base + t))) {
+                return false;
+            }
+        }
+        return true;
+    };
+    QRandomGenerator* random = QRandomGenerator::global();
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        const int base = random->bounded(1024, ephemeralLow - 11);
+        if (tenFree(base)) {
+            return static_cast<quint16>(base);
+        }
+    }
     for (int attempt = 0; attempt < 200; ++attempt) {
         QTcpServer probe;
         if (!probe.listen(address, 0)) {
@@ -43,15 +72,7 @@ quint16 FreeTableBase(const QHostAddress& address) {
         }
         const quint16 base = probe.serverPort();
         probe.close();
-        if (base > 65500) {
-            continue;
-        }
-        bool free = true;
-        for (int t = 1; t <= 10 && free; ++t) {
-            QTcpServer s;
-            free = s.listen(address, static_cast<quint16>(base + t));
-        }
-        if (free) {
+        if (base <= 65500 && tenFree(base)) {
             return base;
         }
     }

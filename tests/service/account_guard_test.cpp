@@ -105,26 +105,27 @@ TEST_F(AccountGuardTest, ReadsAreAnsweredDuringAGuessingFlood) {
             }
         });
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    int answered = 0;
-    for (int i = 0; i < 20; ++i) {
-        const auto started = std::chrono::steady_clock::now();
+    // Counted, not timed: while the guesses cost a key derivation each, the
+    // reads, which cost none, must get through far more often than guesses
+    // complete. With the derivations on the event thread every read waited
+    // behind the queued guesses and fewer reads than guesses were answered.
+    constexpr int Guesses = 48;
+    int reads = 0;
+    int wrong = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const int before = guesses.load();
+    while (guesses.load() - before < Guesses && std::chrono::steady_clock::now() < deadline) {
         const auto answer = service_.Post("/wtg.php", ReadWorldRecordsRequest(61).Body);
-        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            std::chrono::steady_clock::now() - started)
-                            .count();
-        // A correctness bound, far above the figures of the benchmark: before
-        // the derivations moved off the event thread a read waited for all of them.
-        if (answer.Status == 200 && answer.Body.find("Ann") != std::string::npos && ms < 2000) {
-            ++answered;
-        }
+        ++(answer.Status == 200 && answer.Body.find("Ann") != std::string::npos ? reads : wrong);
     }
+    const int guessed = guesses.load() - before;
     stop = true;
     for (auto& g : guessers) {
         g.join();
     }
-    EXPECT_EQ(answered, 20);
-    EXPECT_GT(guesses.load(), 16);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GE(guessed, Guesses);
+    EXPECT_GT(reads, 2 * guessed);
 }
 
 }  // namespace

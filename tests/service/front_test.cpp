@@ -45,7 +45,6 @@ public:
         dir_ = harness::MakeTempDir("morvane-front-");
         front_ = FreePort();
         service_ = FreePort();
-        const int tables = FreePort();
         int out[2];
         if (::pipe(out) != 0) {
             return;
@@ -53,7 +52,7 @@ public:
         std::vector<std::string> args{
             std::string(MORVANE_SOURCE_DIR) + "/service/deploy/run-public",
             "--service", MORVANE_SERVICE_BIN, "--listen", "127.0.0.1:" + std::to_string(front_),
-            "--service-port", std::to_string(service_), "--table-port", std::to_string(tables),
+            "--service-port", std::to_string(service_), "--table-port", "0",
             "--player-listen", "127.0.0.1",
             "--data", dir_, "--run", dir_ + "/run", "--rate", "20", "--per-address", "8",
             "--", "--ftp-port", "-1", "--quiet", "--db", dir_ + "/front.sqlite"};
