@@ -4,6 +4,7 @@
 // action with the engine before relaying it to the other two positions.
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -87,6 +88,9 @@ signals:
 private:
     void Accept(int table);
     void ReadPending(QTcpSocket* socket, int table);
+    // Caps the connections that have not sat down yet, per address and in all.
+    bool AdmitPending(QTcpSocket* socket);
+    void ReleasePending(QObject* socket);
     TableGame* CurrentGame(int table);
 
     Storage& storage_;
@@ -96,6 +100,8 @@ private:
     std::mt19937_64 rng_;
     QVector<QTcpServer*> servers_;
     std::array<QPointer<TableGame>, 11> games_{};
+    QHash<QObject*, QString> pending_;   // socket -> its address
+    QHash<QString, int> pendingPerAddress_;
 };
 
 }  // namespace service
