@@ -498,8 +498,12 @@ QByteArray HttpService::Tournament(const Form& f, const QString& client) {
         const QVector<SeatRecord> seats = storage_.ReadSeats();
         QString answer;
         for (int t = TableCount; t >= 1; --t) {
-            answer += QString("$%1 %2 %3 X 0 X").arg(t).arg(Tok(options_.TableHost)).arg(
-                options_.TableBasePort + t);
+            const auto other = options_.OtherTables.constFind(t);
+            const bool here = other == options_.OtherTables.constEnd();
+            answer += QString("$%1 %2 %3 X 0 X")
+                          .arg(t)
+                          .arg(Tok(here ? options_.TableHost : other->first))
+                          .arg((here ? options_.TableBasePort : other->second) + t);
             for (int s = 1; s <= SeatsPerTable; ++s) {
                 const SeatRecord& r = seats[(t - 1) * SeatsPerTable + (s - 1)];
                 answer += QString(" %1 %2 %3 %4 %5 %6 %7 %8")

@@ -25,6 +25,9 @@ struct ServiceOptions {
     QString Database;
     quint16 TableBasePort = 25661;    // tables at base + 1 .. base + 10; 0 = no table server
     QString TableHost = "127.0.0.1";  // the address the lobby gives the game for the tables
+    // Tables served by other processes of the same database: table -> the
+    // host and base port the lobby names for it. Others use the two above.
+    QHash<int, QPair<QString, quint16>> OtherTables;
     QString PublicUrl;                // the service's own address as the game reaches it
     QDir DataDir;                     // photos/
     QDir MusicDir;                    // served as /musik/: songs and _playlist.html

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTcpServer>
@@ -186,6 +187,12 @@ int main(int argc, char** argv) {
     const QCommandLineOption playerListenOpt(
         "player-listen", "Address of the table server and the photo server (default: --listen).",
         "address");
+    const QCommandLineOption ownTablesOpt(
+        "own-tables", "The tables this process serves, FIRST-LAST (default 1-10); others of the "
+        "same PostgreSQL database serve the rest.", "range");
+    const QCommandLineOption otherTablesOpt(
+        "other-tables", "FIRST-LAST=HOST:BASE: where the lobby sends players for tables another "
+        "process serves; may be given more than once.", "tables");
     const QCommandLineOption addressFailuresOpt(
         "address-failures", "Wrong logins from one address before it has to wait.", "n", "20");
     const QCommandLineOption checkOpt("check", "Report the database's integrity and schema and "
@@ -193,7 +200,7 @@ int main(int argc, char** argv) {
     const QCommandLineOption backupOpt("backup", "Write a consistent copy of the database to a "
                                        "new file (SQLite) or a SQL dump (PostgreSQL), then exit.",
                                        "file");
-    parser.addOptions({addressFailuresOpt, playerListenOpt, checkOpt, backupOpt, checkpointOpt, portOpt, listenOpt, dbOpt, tableOpt, tableHostOpt, publicOpt, dataOpt,
+    parser.addOptions({ownTablesOpt, otherTablesOpt, addressFailuresOpt, playerListenOpt, checkOpt, backupOpt, checkpointOpt, portOpt, listenOpt, dbOpt, tableOpt, tableHostOpt, publicOpt, dataOpt,
                        musicOpt, radioOpt, downloadOpt, messageOpt, newsOpt, ftpOpt, ftpUserOpt,
                        ftpPwOpt, seedOpt, seatTimeoutOpt, closeOpt, quietOpt, idleOpt,
                        headTimeOpt, maxConnOpt, perAddressOpt, proxyOpt});
@@ -286,6 +293,38 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    int firstTable = 1;
+    int lastTable = 10;
+    static const QRegularExpression range("^([0-9]{1,2})-([0-9]{1,2})$");
+    const auto tableRange = [](const QRegularExpressionMatch& m, int* first, int* last) {
+        *first = m.captured(1).toInt();
+        *last = m.captured(2).toInt();
+        return m.hasMatch() && *first >= 1 && *first <= *last && *last <= 10;
+    };
+    if (parser.isSet(ownTablesOpt) &&
+        !tableRange(range.match(parser.value(ownTablesOpt)), &firstTable, &lastTable)) {
+        std::fprintf(stderr, "morvane-service: --own-tables takes FIRST-LAST within 1-10\n");
+        return 2;
+    }
+    for (const QString& entry : parser.values(otherTablesOpt)) {
+        // FIRST-LAST=HOST:BASE
+        static const QRegularExpression other("^([0-9]{1,2}-[0-9]{1,2})=([^:=\\s]+):([0-9]{1,5})$");
+        const auto m = other.match(entry);
+        int first = 0;
+        int last = 0;
+        const int base = m.captured(3).toInt();
+        if (!m.hasMatch() || !tableRange(range.match(m.captured(1)), &first, &last) || base < 1 ||
+            base > 65535 - 10) {
+            std::fprintf(stderr, "morvane-service: --other-tables takes FIRST-LAST=HOST:BASE\n");
+            return 2;
+        }
+        for (int table = first; table <= last; ++table) {
+            if (table < firstTable || table > lastTable) {
+                options.OtherTables.insert(table, {m.captured(2), static_cast<quint16>(base)});
+            }
+        }
+    }
+
     service::Storage storage(options.Database);
     QString error;
     if (parser.isSet(checkOpt)) {
@@ -338,10 +377,12 @@ int main(int argc, char** argv) {
     }
 
     service::HttpService http(options, storage);
+    QTimer busyPublisher;
     std::unique_ptr<service::TableServer> tables;
     if (options.TableBasePort != 0) {
         tables = std::make_unique<service::TableServer>(storage, playerListen,
                                                         options.TableBasePort);
+        tables->SetOwnedTables(firstTable, lastTable);
         if (parser.isSet(seedOpt)) {
             tables->SetShuffleSeed(parser.value(seedOpt).toULongLong());
         }
@@ -351,14 +392,33 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "morvane-service: %s\n", error.toUtf8().constData());
             return 1;
         }
-        // No game outlives the process, so a seat still held from before a
-        // crash belongs to nobody.
-        const int freed = storage.FreeAllSeats();
+        // No game outlives the process, so a seat of its tables still held
+        // from before a crash belongs to nobody.
+        const int freed = storage.FreeSeatsOf(firstTable, lastTable);
         if (freed > 0) {
             http.Log(QString("%1 seats held from before freed").arg(freed));
         }
         service::TableServer* t = tables.get();
-        http.SetTableState([t] { return t->Running(); }, [t](int table) { return t->Busy(table); });
+        http.SetTableState([t] { return t->Running(); },
+                           [t, &storage](int table) {
+                               return t->Owns(table) ? t->Busy(table) : storage.TableBusy(table);
+                           });
+        // The other processes of the database learn from here whether a game
+        // of these tables runs.
+        for (int table = firstTable; table <= lastTable; ++table) {
+            storage.SetTableBusy(table, false);
+        }
+        busyPublisher.setInterval(200);
+        QObject::connect(&busyPublisher, &QTimer::timeout, &app,
+                         [t, &storage, firstTable, lastTable, told = QVector<bool>(11, false)]() mutable {
+            for (int table = firstTable; table <= lastTable; ++table) {
+                const bool busy = t->Busy(table);
+                if (busy != told[table] && storage.SetTableBusy(table, busy)) {
+                    told[table] = busy;
+                }
+            }
+        });
+        busyPublisher.start();
     }
     const quint16 httpPort = http.Listen();
     if (httpPort == 0) {

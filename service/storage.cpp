@@ -21,6 +21,8 @@ namespace {
 constexpr int PasswordIterations = 20000;
 constexpr int ChatGid = 100;
 constexpr qint64 WalSizeLimit = 16 * 1024 * 1024;
+// Any fixed number; it names the schema migration among advisory locks.
+constexpr qint64 MigrationLockKey = 0x4d6f7276;
 
 std::atomic<int> connectionCounter{0};
 
@@ -88,6 +90,8 @@ QVector<Migration> Migrations() {
         "score BIGINT NOT NULL, kon BIGINT NOT NULL, rating BIGINT NOT NULL)";
     const QString reservedAt = "ALTER TABLE seats ADD COLUMN reserved_at BIGINT NOT NULL DEFAULT 0";
     const QString reservedBefore = "UPDATE seats SET reserved_at = 1 WHERE nick <> 'X'";
+    const QString tableBusy =
+        "CREATE TABLE IF NOT EXISTS table_busy (tbl INTEGER PRIMARY KEY, busy INTEGER NOT NULL)";
     const QString sqliteId = "INTEGER PRIMARY KEY AUTOINCREMENT";
     const QString pgId = "BIGSERIAL PRIMARY KEY";
     return {
@@ -99,6 +103,9 @@ QVector<Migration> Migrations() {
         // When a seat was reserved (0: free or connected). Seats held from
         // before count as reserved long ago.
         {2, {reservedAt, reservedBefore}, {reservedAt, reservedBefore}},
+        // Whether a table's game is running, told by the process that owns
+        // the table to the others that share the database.
+        {3, {tableBusy}, {tableBusy}},
     };
 }
 
@@ -237,6 +244,23 @@ int Storage::SchemaVersion() {
 }
 
 bool Storage::Migrate(QString* error) {
+    // Processes started together on one new PostgreSQL database would each
+    // create the tables; one migrates while the others wait, then find it done.
+    struct MigrationLock {
+        QSqlDatabase& Db;
+        bool Held = false;
+        ~MigrationLock() {
+            if (Held) {
+                QSqlQuery(Db).exec("SELECT pg_advisory_unlock(" + QString::number(MigrationLockKey) + ")");
+            }
+        }
+    } lock{db_};
+    if (postgres_) {
+        if (!Exec("SELECT pg_advisory_lock(" + QString::number(MigrationLockKey) + ")", error)) {
+            return false;
+        }
+        lock.Held = true;
+    }
     if (!Exec("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER PRIMARY KEY)", error)) {
         return false;
     }
@@ -582,6 +606,17 @@ QVector<WorldRecord> Storage::OwnRecords(qint64 gid, const QString& nick, const 
 std::optional<qint64> Storage::AddWorldRecord(qint64 gid, WorldRecord r) {
     db_.transaction();
     if (gid == ChatGid) {
+        if (postgres_) {
+            // Processes sharing the database number messages one at a time.
+            QSqlQuery lock(db_);
+            lock.prepare("SELECT pg_advisory_xact_lock(?)");
+            lock.addBindValue(qint64{ChatGid});
+            if (!lock.exec()) {
+                db_.rollback();
+                return std::nullopt;
+            }
+            lock.finish();
+        }
         QSqlQuery newest(db_);
         newest.prepare("SELECT COALESCE(MAX(score), 0) FROM world WHERE gid = ?");
         newest.addBindValue(gid);
@@ -726,13 +761,33 @@ bool Storage::WriteSeat(int table, int seat, const SeatRecord& r) {
     return q.exec() && q.numRowsAffected() == 1;
 }
 
-int Storage::FreeAllSeats() {
+int Storage::FreeSeatsOf(int firstTable, int lastTable) {
     QSqlQuery q(db_);
-    if (!q.exec("UPDATE seats SET nick = 'X', score = 0, kon = 0, rating = 0, country = 'X', "
-                "city = 'X', sex = 'X', ip = 'X', reserved_at = 0 WHERE nick <> 'X'")) {
+    q.prepare("UPDATE seats SET nick = 'X', score = 0, kon = 0, rating = 0, country = 'X', "
+              "city = 'X', sex = 'X', ip = 'X', reserved_at = 0 "
+              "WHERE nick <> 'X' AND tbl >= ? AND tbl <= ?");
+    q.addBindValue(firstTable);
+    q.addBindValue(lastTable);
+    if (!q.exec()) {
         return -1;
     }
     return q.numRowsAffected();
+}
+
+bool Storage::SetTableBusy(int table, bool busy) {
+    QSqlQuery q(db_);
+    q.prepare("INSERT INTO table_busy (tbl, busy) VALUES (?, ?) "
+              "ON CONFLICT (tbl) DO UPDATE SET busy = excluded.busy");
+    q.addBindValue(table);
+    q.addBindValue(busy ? 1 : 0);
+    return q.exec();
+}
+
+bool Storage::TableBusy(int table) {
+    QSqlQuery q(db_);
+    q.prepare("SELECT busy FROM table_busy WHERE tbl = ?");
+    q.addBindValue(table);
+    return q.exec() && q.next() && q.value(0).toInt() != 0;
 }
 
 bool Storage::Checkpoint() {

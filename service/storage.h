@@ -142,9 +142,13 @@ public:
     // before `reservedBeforeMs` (milliseconds since the epoch).
     bool WriteSeat(int table, int seat, const SeatRecord& record);
     bool ClearSeat(int table, int seat);
-    // Frees every seat; the number freed, -1 on failure. At start-up no game
-    // is running, so no seat can be held by one.
-    int FreeAllSeats();
+    // Frees every seat of these tables; the number freed, -1 on failure. At
+    // start-up no game of the process's own tables is running, so no seat
+    // can be held by one.
+    int FreeSeatsOf(int firstTable, int lastTable);
+    // Whether a table's game runs, shared by the processes of one database.
+    bool SetTableBusy(int table, bool busy);
+    bool TableBusy(int table);
     // Moves the SQLite log into the database and cuts it to nothing; false
     // when a reader kept it from finishing (it is tried again later).
     bool Checkpoint();

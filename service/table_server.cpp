@@ -328,6 +328,10 @@ TableServer::~TableServer() {
 
 bool TableServer::Start(QString* error) {
     for (int t = 1; t <= 10; ++t) {
+        if (t < firstTable_ || t > lastTable_) {
+            servers_.push_back(nullptr);   // another process's table
+            continue;
+        }
         auto* server = new QTcpServer(this);
         if (!server->listen(QHostAddress(listenAddress_), static_cast<quint16>(basePort_ + t))) {
             *error = QString("table %1 port %2: %3").arg(t).arg(basePort_ + t).arg(server->errorString());

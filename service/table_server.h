@@ -81,6 +81,13 @@ public:
     bool Busy(int table) const;
     quint16 BasePort() const { return basePort_; }
     void SetShuffleSeed(std::uint64_t seed) { rng_.seed(seed); }
+    // Only these tables are served here (before Start); with one database
+    // behind several processes each owns a fixed set.
+    void SetOwnedTables(int first, int last) {
+        firstTable_ = first;
+        lastTable_ = last;
+    }
+    bool Owns(int table) const { return table >= firstTable_ && table <= lastTable_; }
 
 signals:
     void Log(const QString& line);
@@ -101,6 +108,8 @@ private:
     QVector<QTcpServer*> servers_;
     std::array<QPointer<TableGame>, 11> games_{};
     QHash<QObject*, QString> pending_;   // socket -> its address
+    int firstTable_ = 1;
+    int lastTable_ = 10;
     QHash<QString, int> pendingPerAddress_;
 };
 

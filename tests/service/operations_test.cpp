@@ -94,7 +94,14 @@ TEST_F(OperationsTest, CheckReportsHealthAndVersion) {
     }
     const CommandRun good = Service("--check --data " + dir_ + " --db " + db);
     EXPECT_NE(good.Output.find("morvane-service 0."), std::string::npos) << good.Output;
-    EXPECT_NE(good.Output.find("schema 2 of 2"), std::string::npos) << good.Output;
+    // The schema is the newest this program knows.
+    int version = 0;
+    int newest = -1;
+    const std::size_t at = good.Output.find("schema ");
+    ASSERT_NE(at, std::string::npos) << good.Output;
+    ASSERT_EQ(std::sscanf(good.Output.c_str() + at, "schema %d of %d", &version, &newest), 2);
+    EXPECT_EQ(version, newest);
+    EXPECT_GE(version, 2);
 }
 
 TEST_F(OperationsTest, BackupOfARunningSqliteServiceOpensElsewhere) {
