@@ -132,10 +132,6 @@ QTcpSocket* HttpReply::TakeSocket() {
     return connection_ ? connection_->TakeSocket(serial_) : nullptr;
 }
 
-bool HttpReply::Gone() const {
-    return !connection_ || !connection_->Current(serial_);
-}
-
 HttpConnection::HttpConnection(HttpFront* front, QTcpSocket* socket)
     : QObject(front), front_(front), socket_(socket), peer_(Plain(socket->peerAddress())) {
     socket_->setParent(this);

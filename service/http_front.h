@@ -56,7 +56,6 @@ public:
     void SendFile(const QString& path, const QByteArray& type);
     // Hands the socket over for an endless answer; the layer forgets it.
     QTcpSocket* TakeSocket();
-    bool Gone() const;
 
 private:
     QPointer<HttpConnection> connection_;

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -90,28 +91,30 @@ void RaiseDescriptorLimit() {
     }
 }
 
-// Whether the child listens on the port within a few seconds.
-bool WaitForPort(QProcess& child, const QHostAddress& address, quint16 port) {
+// The port the child says it listens on ("ready PORT"), 0 when it does not
+// within a few seconds. Asked, not probed: a probe connection needs a free
+// ephemeral port, which a busy machine may not have.
+quint16 WaitForReady(QProcess& child) {
     if (!child.waitForStarted(5000)) {
-        return false;
+        return 0;
     }
-    for (int i = 0; i < 100; ++i) {
+    QByteArray said;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 10000) {
+        said += child.readAllStandardOutput();
+        const qsizetype at = said.indexOf("ready ");
+        const qsizetype end = at < 0 ? -1 : said.indexOf('\n', at);
+        if (end > at) {
+            const int port = said.mid(at + 6, end - at - 6).trimmed().toInt();
+            return port > 0 && port <= 65535 ? static_cast<quint16>(port) : 0;
+        }
         if (child.state() == QProcess::NotRunning) {
-            return false;
+            return 0;
         }
-        QTcpSocket probe;
-        probe.connectToHost(address, port);
-        if (probe.waitForConnected(100)) {
-            return true;
-        }
-        child.waitForFinished(50);
+        child.waitForReadyRead(100);
     }
-    return false;
-}
-
-quint16 FreePort(const QHostAddress& address) {
-    QTcpServer probe;
-    return probe.listen(address, 0) ? probe.serverPort() : 0;
+    return 0;
 }
 
 void Print(const QString& line) {
@@ -439,8 +442,9 @@ int main(int argc, char** argv) {
     const int ftpArg = parser.value(ftpOpt).toInt();
     quint16 ftpPort = 0;
     if (ftpArg >= 0) {
-        ftpPort = ftpArg == 0 ? FreePort(playerAddress) : static_cast<quint16>(ftpArg);
-        ftp.setStandardOutputFile(QProcess::nullDevice());
+        // Port 0 is left to the child: a port picked here could be taken
+        // by someone else before the child binds it.
+        ftpPort = static_cast<quint16>(ftpArg);
         if (options.Quiet) {
             ftp.setStandardErrorFile(QProcess::nullDevice());
         } else {
@@ -461,17 +465,15 @@ int main(int argc, char** argv) {
                    options.DataDir.filePath("photos"), "--grants",
                    options.DataDir.filePath("photo-grants"), "--user", parser.value(ftpUserOpt),
                    "--password", parser.value(ftpPwOpt), "--parent", QString::number(self)});
-        if (!WaitForPort(ftp, playerAddress.isEqual(QHostAddress::AnyIPv4) ||
-                                      playerAddress.isEqual(QHostAddress::Any)
-                                  ? QHostAddress(QHostAddress::LocalHost)
-                                  : playerAddress,
-                         ftpPort)) {
+        const quint16 bound = WaitForReady(ftp);
+        if (bound == 0 || (ftpPort != 0 && bound != ftpPort)) {
             std::fprintf(stderr, "morvane-service: the FTP server could not open port %d\n",
                          ftpPort);
             ftp.kill();
             ftp.waitForFinished(1000);
             return 1;
         }
+        ftpPort = bound;
     }
 
     // Seats taken over HTTP whose player never reached the table are given

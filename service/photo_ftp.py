@@ -145,6 +145,9 @@ def main():
     server = FTPServer((a.listen, a.port), PhotoHandler)
     server.max_cons = 64
     server.max_cons_per_ip = 4
+    # The port is bound now (port 0 asked the system for a free one); the
+    # service waits for this line.
+    print("ready %d" % server.socket.getsockname()[1], flush=True)
 
     # Ends with the service even when the service could not say so.
     def Orphaned():

@@ -47,18 +47,6 @@ int FreeBlock(int count, int from) {
     return 0;
 }
 
-int FreePort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t length = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &length);
-    ::close(fd);
-    return ntohs(addr.sin_port);
-}
-
 class PublicFront {
 public:
     // `options`: more run-public options; `database`: empty for SQLite.
@@ -69,8 +57,10 @@ public:
             return;
         }
         dir_ = harness::MakeTempDir("morvane-front-");
-        front_ = FreePort();
-        service_ = FreePort();
+        // Below the ephemeral range, where the system does not hand out
+        // ports to other programs' port-0 listeners or connections.
+        front_ = FreeBlock(2, 24000 + static_cast<int>(::getpid() % 300) * 20);
+        service_ = front_ + 1;
         int out[2];
         if (::pipe(out) != 0) {
             return;
@@ -258,7 +248,7 @@ TEST(PublicFront, TwoProcessesShareTheDatabaseAndSplitTheTables) {
     }
     const std::string database = pg->FreshDatabase();
     ASSERT_FALSE(database.empty()) << pg->Reason();
-    const int from = 20000 + static_cast<int>(::getpid() % 500) * 20;
+    const int from = 20000 + static_cast<int>(::getpid() % 150) * 20;
     const int base = FreeBlock(10, from) - 1;
     ASSERT_GT(base, 0);
     const int services = FreeBlock(2, base + 12);
@@ -343,12 +333,25 @@ TEST(PublicFront, TwoProcessesShareTheDatabaseAndSplitTheTables) {
     }
     EXPECT_EQ(harness::CheckSameRound({players[0].get(), players[1].get(), players[2].get()}), "");
     // The result stored by the second process is read through the first.
+    // The last move is relayed before the result is stored, so the result
+    // may take a moment to appear.
     long long total = 0;
-    for (int p = 1; p <= 3; ++p) {
-        TQulClient c;
-        total += ReadTourRatingAnswer(post(first, "/tour.php", ReadTourRatingRequest("player" + std::to_string(p)).Body), c);
-        EXPECT_EQ(c.Kon, 1);
+    int counted = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (counted < 3 && std::chrono::steady_clock::now() < deadline) {
+        total = 0;
+        counted = 0;
+        for (int p = 1; p <= 3; ++p) {
+            TQulClient c;
+            total += ReadTourRatingAnswer(
+                post(first, "/tour.php", ReadTourRatingRequest("player" + std::to_string(p)).Body), c);
+            counted += c.Kon == 1 ? 1 : 0;
+        }
+        if (counted < 3) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
     }
+    EXPECT_EQ(counted, 3);
     EXPECT_EQ(total, 0);
 
     // Chat written through both processes gets one number each, no two alike.
