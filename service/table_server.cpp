@@ -17,8 +17,10 @@ namespace {
 // in that view is LocalSeatOf(position, 1).
 constexpr int ViewPosition = 1;
 constexpr int SitDownTimeoutMs = 30000;
-// Connections that have not sat down yet, per address and in all.
-constexpr int MaxPendingPerAddress = 8;
+// Connections that have not sat down yet, per address and in all. Players
+// behind one shared address (a club, a LAN party) sit down within
+// milliseconds of connecting, so a few dozen at once is plenty.
+constexpr int MaxPendingPerAddress = 32;
 constexpr int MaxPending = 256;
 constexpr qint64 MaxUnsentBytes = 64 * 1024;
 // Records are 50 bytes; Qt keeps no more than this unread per connection.

@@ -15,7 +15,8 @@ TEST(TableLimits, ConnectionsThatNeverSitDownAreCappedPerAddress) {
     ASSERT_TRUE(service.Running()) << service.Error();
     ASSERT_GT(service.TableBase(), 0);
     std::vector<std::unique_ptr<harness::TcpClient>> held;
-    for (int i = 0; i < 8; ++i) {
+    constexpr int Cap = 32;
+    for (int i = 0; i < Cap; ++i) {
         // Spread over tables: the cap is the server's, not a table's.
         held.push_back(std::make_unique<harness::TcpClient>(service.TableBase() + 1 + i % 10));
         ASSERT_TRUE(held.back()->Connected());
@@ -24,8 +25,8 @@ TEST(TableLimits, ConnectionsThatNeverSitDownAreCappedPerAddress) {
     for (auto& c : held) {
         EXPECT_FALSE(c->ClosedByPeer(50)) << "within the cap";
     }
-    harness::TcpClient ninth(service.TableBase() + 9);
-    EXPECT_TRUE(ninth.ClosedByPeer(3000));
+    harness::TcpClient beyond(service.TableBase() + 9);
+    EXPECT_TRUE(beyond.ClosedByPeer(3000));
     harness::TcpClient other(service.TableBase() + 9, "127.0.0.2");
     ASSERT_TRUE(other.Connected());
     EXPECT_FALSE(other.ClosedByPeer(500)) << "another address is not held up";
