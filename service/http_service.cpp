@@ -2,9 +2,8 @@
 
 #include <QDateTime>
 #include <QFile>
-#include <QHttpServerRequest>
-#include <QHttpServerResponder>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTcpSocket>
 #include <QTextStream>
 #include <QTimer>
@@ -19,7 +18,6 @@ namespace service {
 
 namespace {
 
-constexpr int MaxBody = 16 * 1024;
 constexpr int MaxValue = 512;
 constexpr qint64 ListCacheMs = 1000;
 constexpr qint64 ChatGid = identity::ChatListId;
@@ -108,6 +106,50 @@ QString Real(double x) {
 
 const QByteArray Bad = "error";
 
+// The largest count or score a game record may hold, and the largest
+// rating either way: far beyond any real play, small enough for every sum.
+constexpr qint64 MaxCount = 100000000;
+constexpr double MaxRating = 1000000;
+
+// How long after a login its address may upload the player's photo.
+constexpr qint64 PhotoGrantSeconds = 30 * 60;
+
+// A world record's score either way.
+constexpr qint64 MaxRecordScore = 10000000;
+
+// The lists the game reads and writes: its own, its Android edition's, the
+// account cycles, and the chat board. Nothing else is kept, so no request
+// can open new lists (or new entries of the read cache).
+const QSet<qint64> WorldLists{servicecodec::GameId, servicecodec::GameId + 100,
+                              servicecodec::GameId + 300, ChatGid};
+
+// What one session report may add to each counter: rounds of a session,
+// one finished cycle, points won and lost against the computer, LAN rounds,
+// one online game; the last six are not fed by the game.
+constexpr qint64 SessionLimits[13] = {0, 1000, 1, 10000, 10000, 1000, 1, 0, 0, 0, 0, 0, 0};
+// No counter grows beyond this.
+constexpr qint64 MaxCounter = 1000000000000LL;
+
+std::optional<double> Rating(const QString& text) {
+    static const QRegularExpression realPattern("^-?[0-9]{1,12}([.,][0-9]{1,20})?$");
+    if (!realPattern.match(text).hasMatch()) {
+        return std::nullopt;
+    }
+    const double v = servicecodec::ParseReal(text.toStdString());
+    if (!std::isfinite(v) || std::fabs(v) > MaxRating) {
+        return std::nullopt;
+    }
+    return v;
+}
+
+// The game compares a seat's address only with its own, to keep two players
+// behind one address from one table, and shows it nowhere. So a seat's
+// address is told only to a player who has that address; everyone else
+// reads the "unknown" mark.
+QString SeatIp(const QString& stored, const QString& client) {
+    return !stored.isEmpty() && stored == client ? Tok(stored) : QString("X");
+}
+
 // The station identifier of the service's own test stream.
 constexpr char TestStationId[] = "MRVTEST";
 constexpr qsizetype RadioBurstBytes = 32000;
@@ -123,10 +165,26 @@ const QStringList DownloadNames{"QulCards06A.dll", "QulCards06B.dll", "QulCards0
 }  // namespace
 
 HttpService::HttpService(const ServiceOptions& options, Storage& storage, QObject* parent)
-    : QAbstractHttpServer(parent), options_(options), storage_(storage) {
+    : QObject(parent),
+      options_(options),
+      storage_(storage),
+      front_(options.Limits),
+      guard_(storage, options.Guard) {
     tablesOpen_ = [] { return false; };
     tableBusy_ = [](int) { return false; };
     clock_.start();
+    front_.SetTrustedProxies(options_.TrustedProxies);
+    front_.SetHandler([this](const HttpRequest& request, HttpReply reply) {
+        Handle(request, std::move(reply));
+    });
+    front_.SetLogger([this](const HttpRequest& r, int status, qint64 bytes, double ms) {
+        Log(QString("%1 %2 %3 %4 %5 %6 ms")
+                .arg(r.Client, r.Method.isEmpty() ? QString("-") : QString::fromLatin1(r.Method),
+                     r.Path.isEmpty() ? QString("-") : r.Path)
+                .arg(status)
+                .arg(bytes < 0 ? QString("stream") : QString("%1 bytes").arg(bytes))
+                .arg(ms, 0, 'f', 2));
+    });
 }
 
 void HttpService::SetTableState(TablesOpen open, TableBusy busy) {
@@ -135,7 +193,7 @@ void HttpService::SetTableState(TablesOpen open, TableBusy busy) {
 }
 
 quint16 HttpService::Listen() {
-    return listen(QHostAddress(options_.ListenAddress), options_.Port);
+    return front_.Listen(QHostAddress(options_.ListenAddress), options_.Port);
 }
 
 void HttpService::Log(const QString& line) const {
@@ -147,34 +205,42 @@ void HttpService::Log(const QString& line) const {
     std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stderr);
 }
 
-QByteArray HttpService::Accounts(const Form& f) {
+void HttpService::Accounts(const Form& f, const QString& client, Answer answer) {
     if (f.Has("label0")) {
-        const auto a = storage_.Authenticate(f.Text("nick"), f.Text("pw"));
-        if (!a) {
-            return "no";
-        }
-        const QStringList t{a->City, a->Country1, a->Country2, a->Sex, a->EMail, a->DateR,
-                            a->R01,  a->R02,      a->R03,      QString::number(a->R04),
-                            QString::number(a->R05), QString::number(a->R06)};
-        QStringList tokens;
-        for (const QString& s : t) {
-            tokens << Tok(s);
-        }
-        return ToAnswer(WithoutNo("$" + tokens.join(' ') + "$"));
+        guard_.Verify(f.Text("nick"), f.Text("pw"), client,
+                      [this, answer, client](const std::optional<Account>& a) {
+            if (!a) {
+                answer("no");
+                return;
+            }
+            GrantPhoto(a->Nick, client);
+            const QStringList t{a->City, a->Country1, a->Country2, a->Sex, a->EMail, a->DateR,
+                                a->R01,  a->R02,      a->R03,      QString::number(a->R04),
+                                QString::number(a->R05), QString::number(a->R06)};
+            QStringList tokens;
+            for (const QString& s : t) {
+                tokens << Tok(s);
+            }
+            answer(ToAnswer(WithoutNo("$" + tokens.join(' ') + "$")));
+        });
+        return;
     }
     if (f.Has("label1")) {
-        return ToAnswer("$" + QString::number(storage_.AccountCount()) + "#");
+        answer(ToAnswer("$" + QString::number(storage_.AccountCount()) + "#"));
+        return;
     }
     if (f.Has("labelinforead")) {
         const auto page = storage_.ReadPage(f.Text("nick"));
         if (!page) {
-            return "no";
+            answer("no");
+            return;
         }
         QStringList tokens;
         for (const QString& s : *page) {
             tokens << PageField(s);
         }
-        return ToAnswer(WithoutNo("$" + tokens.join('~') + "$"));
+        answer(ToAnswer(WithoutNo("$" + tokens.join('~') + "$")));
+        return;
     }
     if (f.Has("labelinfosave")) {
         static const char* names[] = {"namei",    "name2",    "about",   "telephone", "emailo",
@@ -185,46 +251,51 @@ QByteArray HttpService::Accounts(const Form& f) {
         for (int i = 0; i < 14; ++i) {
             const QString t = PageField(f.Text(names[i]));
             if (!TextOk(t, limits[i])) {
-                return Bad;
+                answer(Bad);
+                return;
             }
             texts << t;
         }
-        return storage_.SavePage(f.Text("nick"), texts) ? "ok" : Bad;
+        answer(storage_.SavePage(f.Text("nick"), texts) ? "ok" : Bad);
+        return;
     }
     if (f.Has(K("best")) && f.Has("pw") && !f.Has(K("kon"))) {
-        const auto a = storage_.Authenticate(f.Text("nick"), f.Text("pw"));
-        if (!a) {
-            return "no";
-        }
-        const GameRecord g = storage_.ReadGame(a->Id).value_or(GameRecord{});
-        return ToAnswer(QString("$%1 %2 %3 %4 %5 %6 %7 %8$")
-                            .arg(g.Kon)
-                            .arg(g.Best)
-                            .arg(Real(g.Rating))
-                            .arg(g.Sessions)
-                            .arg(g.KonL)
-                            .arg(g.Score)
-                            .arg(g.R1)
-                            .arg(Tok(g.R2)));
+        guard_.Verify(f.Text("nick"), f.Text("pw"), client,
+                      [this, answer](const std::optional<Account>& a) {
+            if (!a) {
+                answer("no");
+                return;
+            }
+            const GameRecord g = storage_.ReadGame(a->Id).value_or(GameRecord{});
+            answer(ToAnswer(QString("$%1 %2 %3 %4 %5 %6 %7 %8$")
+                                .arg(g.Kon)
+                                .arg(g.Best)
+                                .arg(Real(g.Rating))
+                                .arg(g.Sessions)
+                                .arg(g.KonL)
+                                .arg(g.Score)
+                                .arg(g.R1)
+                                .arg(Tok(g.R2))));
+        });
+        return;
     }
     if (f.Has(K("kon")) && f.Has("nick")) {
-        const auto a = storage_.Authenticate(f.Text("nick"), f.Text("pw"));
-        if (!a) {
-            return "no";
-        }
+        // The record is checked before the password, so a bad record costs
+        // no key derivation.
         GameRecord g;
-        const auto kon = Integer(f.Text(K("kon")), 100000000);
-        const auto best = Integer(f.Text(K("best")), 100000000);
-        const auto ses = Integer(f.Text(K("ses")), 100000000);
-        const auto konl = Integer(f.Text(K("konl")), 100000000);
-        const auto score = Integer(f.Text(K("score")), 100000000);
-        const auto r1 = Integer(f.Text(K("R1")), 100000000);
+        const auto kon = Integer(f.Text(K("kon")), MaxCount);
+        const auto best = Integer(f.Text(K("best")), MaxCount);
+        const auto ses = Integer(f.Text(K("ses")), MaxCount);
+        const auto konl = Integer(f.Text(K("konl")), MaxCount);
+        const auto score = Integer(f.Text(K("score")), MaxCount);
+        const auto r1 = Integer(f.Text(K("R1")), MaxCount);
         const QString rating = f.Text(K("rating"));
         const QString r2 = f.Text(K("R2"));
-        static const QRegularExpression realPattern("^-?[0-9]{1,12}([.,][0-9]{1,20})?$");
+        const auto ratingValue = Rating(rating);
         if (!kon || !best || !ses || !konl || !score || !r1 || *kon < 0 || *konl < 0 ||
-            !realPattern.match(rating).hasMatch() || !TextOk(r2, 20) || r2.isEmpty()) {
-            return Bad;
+            *ses < 0 || !ratingValue || !TextOk(r2, 20) || r2.isEmpty()) {
+            answer(Bad);
+            return;
         }
         g.Kon = *kon;
         g.Best = *best;
@@ -232,31 +303,38 @@ QByteArray HttpService::Accounts(const Form& f) {
         g.KonL = *konl;
         g.Score = *score;
         g.R1 = *r1;
-        g.Rating = servicecodec::ParseReal(rating.toStdString());
+        g.Rating = *ratingValue;
         g.R2 = r2;
-        return storage_.SaveGame(a->Id, g) ? "ok" : Bad;
+        guard_.Verify(f.Text("nick"), f.Text("pw"), client,
+                      [this, answer, g](const std::optional<Account>& a) {
+            if (!a) {
+                answer("no");
+                return;
+            }
+            answer(storage_.SaveGame(a->Id, g) ? "ok" : Bad);
+        });
+        return;
     }
     if (f.HasOnly({K("rating").constData()})) {
-        static const QRegularExpression realPattern("^-?[0-9]{1,12}([.,][0-9]{1,20})?$");
-        const QString rating = f.Text(K("rating"));
-        if (!realPattern.match(rating).hasMatch()) {
-            return Bad;
+        const auto rating = Rating(f.Text(K("rating")));
+        if (!rating) {
+            answer(Bad);
+            return;
         }
-        return ToAnswer("$" +
-                        QString::number(storage_.RatingPlace(
-                            servicecodec::ParseReal(rating.toStdString()))) +
-                        "#");
+        answer(ToAnswer("$" + QString::number(storage_.RatingPlace(*rating)) + "#"));
+        return;
     }
     if (f.HasOnly({K("kon").constData()})) {
-        QString answer;
+        QString text;
         int place = 0;
         for (const RatingEntry& e : storage_.RatingTop(10)) {
-            answer += QString("$%1 %2 %3 %4 %5 %6 %7*")
-                          .arg(++place)
-                          .arg(Tok(e.Nick), Tok(e.City), Tok(e.Country1), Tok(e.Country2),
-                               Tok(e.Sex), Real(e.Rating));
+            text += QString("$%1 %2 %3 %4 %5 %6 %7*")
+                        .arg(++place)
+                        .arg(Tok(e.Nick), Tok(e.City), Tok(e.Country1), Tok(e.Country2),
+                             Tok(e.Sex), Real(e.Rating));
         }
-        return ToAnswer(answer);
+        answer(ToAnswer(text));
+        return;
     }
     if (f.Has("email") && f.Has("pw") && f.Has("nick")) {
         Account a;
@@ -282,21 +360,18 @@ QByteArray HttpService::Accounts(const Form& f) {
             !NameOk(a.EMail, 3, 30, false) || at < 1 || at >= a.EMail.size() - 1 ||
             !TextOk(a.DateR, 10) || !TextOk(a.R01, 20) || !TextOk(a.R02, 20) ||
             !TextOk(a.R03, 20) || !r04 || !r05 || !r06) {
-            return Bad;
+            answer(Bad);
+            return;
         }
         a.R04 = *r04;
         a.R05 = *r05;
         a.R06 = *r06;
-        switch (storage_.CreateAccount(a, pw)) {
-            case 0:
-                return "ok";
-            case 1:
-                return "is";
-            default:
-                return Bad;
-        }
+        guard_.Create(a, pw, client, [answer](int result) {
+            answer(result == 0 ? QByteArray("ok") : result == 1 ? QByteArray("is") : Bad);
+        });
+        return;
     }
-    return {};
+    answer({});
 }
 
 QByteArray HttpService::WorldRecords(const Form& f) {
@@ -314,10 +389,13 @@ QByteArray HttpService::WorldRecords(const Form& f) {
     };
     if (f.HasOnly({"rgid"})) {
         const auto gid = Integer(f.Text("rgid"), 1000000);
-        return gid ? ToAnswer("$" + QString::number(storage_.WorldCount(*gid)) + "#") : Bad;
+        if (!gid || !WorldLists.contains(*gid)) {
+            return Bad;
+        }
+        return ToAnswer("$" + QString::number(storage_.WorldCount(*gid)) + "#");
     }
     const auto gid = Integer(f.Text("gid"), 1000000);
-    if (!gid || *gid < 0) {
+    if (!gid || !WorldLists.contains(*gid)) {
         return {};
     }
     if (f.HasOnly({"gid"})) {
@@ -345,7 +423,7 @@ QByteArray HttpService::WorldRecords(const Form& f) {
         if (r.R10.endsWith('*')) {
             r.R10.chop(1);
         }
-        const auto score = Integer(f.Text("score"), 10000000);
+        const auto score = Integer(f.Text("score"), MaxRecordScore);
         if (!score || r.Nick.isEmpty() || r.Nick == "#" || !TextOk(r.Nick, 20) ||
             !TextOk(r.City, 30) || !TextOk(r.Country, 20) || !TextOk(r.R07, 4) ||
             !TextOk(r.R08, 10) || !TextOk(r.R09, 60) || !TextOk(r.R10, 100)) {
@@ -361,7 +439,7 @@ QByteArray HttpService::WorldRecords(const Form& f) {
 
 QByteArray HttpService::Statistics(const Form& f) {
     const auto gid = Integer(f.Text("gid"), 1000000);
-    if (!gid) {
+    if (!gid || *gid != servicecodec::GameId) {
         return {};
     }
     const QByteArray done = "$ ok#";
@@ -393,7 +471,8 @@ QByteArray HttpService::Statistics(const Form& f) {
         d.Stat3 = *s3;
     } else if (f.Has("R1")) {
         for (int i = 1; i <= 12; ++i) {
-            const auto r = Integer(f.Text(QByteArray("R" + QByteArray::number(i)).constData()), 100000);
+            const auto r = Integer(f.Text(QByteArray("R" + QByteArray::number(i)).constData()),
+                                   SessionLimits[i]);
             if (!r || *r < 0) {
                 return refused;
             }
@@ -402,17 +481,30 @@ QByteArray HttpService::Statistics(const Form& f) {
     } else {
         return {};
     }
+    const StatCounters now = storage_.ReadStats(*gid);
+    bool fits = now.Stat1 + d.Stat1 <= MaxCounter && now.Stat2 + d.Stat2 <= MaxCounter &&
+                now.Stat3 + d.Stat3 <= MaxCounter;
+    for (int i = 1; i <= 12; ++i) {
+        fits = fits && now.X[i] + d.X[i] <= MaxCounter;
+    }
+    if (!fits) {
+        return refused;
+    }
     return storage_.AddStats(*gid, d, likeNick) ? done : refused;
 }
 
-QByteArray HttpService::Tournament(const Form& f) {
+QByteArray HttpService::Tournament(const Form& f, const QString& client) {
     const QByteArray gidName = Gid.toLatin1();
     if (f.Has("readtable310")) {
         const QVector<SeatRecord> seats = storage_.ReadSeats();
         QString answer;
         for (int t = TableCount; t >= 1; --t) {
-            answer += QString("$%1 %2 %3 X 0 X").arg(t).arg(Tok(options_.TableHost)).arg(
-                options_.TableBasePort + t);
+            const auto other = options_.OtherTables.constFind(t);
+            const bool here = other == options_.OtherTables.constEnd();
+            answer += QString("$%1 %2 %3 X 0 X")
+                          .arg(t)
+                          .arg(Tok(here ? options_.TableHost : other->first))
+                          .arg((here ? options_.TableBasePort : other->second) + t);
             for (int s = 1; s <= SeatsPerTable; ++s) {
                 const SeatRecord& r = seats[(t - 1) * SeatsPerTable + (s - 1)];
                 answer += QString(" %1 %2 %3 %4 %5 %6 %7 %8")
@@ -420,7 +512,8 @@ QByteArray HttpService::Tournament(const Form& f) {
                               .arg(r.Score)
                               .arg(r.Kon)
                               .arg(r.Rating)
-                              .arg(Tok(r.Country), Tok(r.City), Tok(r.Sex), Tok(r.Ip));
+                              .arg(Tok(r.Country), Tok(r.City), Tok(r.Sex),
+                                   SeatIp(r.Ip, client));
             }
             answer += "*";
         }
@@ -491,7 +584,8 @@ QByteArray HttpService::Tournament(const Form& f) {
                                 .arg(r.Score)
                                 .arg(r.Kon)
                                 .arg(r.Rating)
-                                .arg(Tok(r.Country), Tok(r.City), Tok(r.Sex), Tok(r.Ip)));
+                                .arg(Tok(r.Country), Tok(r.City), Tok(r.Sex),
+                                     SeatIp(r.Ip, client)));
         }
     }
     if (f.Has(("readrating" + gidName).constData())) {
@@ -525,6 +619,39 @@ QByteArray HttpService::Tournament(const Form& f) {
         }
     }
     return {};
+}
+
+void HttpService::GrantPhoto(const QString& nick, const QString& client) {
+    // The photo server lets this address store this nick's photo for a
+    // while; the file name is the lower-case nick, which account rules keep
+    // to plain letters, digits and marks. Logins come often, so a grant is
+    // written again only when it is half spent or the address changed; it
+    // is not worth a sync to disk.
+    const QString key = nick.toLower();
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const auto known = photoGrants_.constFind(key);
+    if (known != photoGrants_.constEnd() && known->first == client &&
+        now - known->second < PhotoGrantSeconds / 2) {
+        return;
+    }
+    QDir grants(options_.DataDir.filePath("photo-grants"));
+    if (!grants.exists() && !options_.DataDir.mkpath("photo-grants")) {
+        return;
+    }
+    const QString path = grants.filePath(key);
+    QFile file(path + ".new");
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        return;
+    }
+    file.write(QString("%1 %2\n").arg(client).arg(now + PhotoGrantSeconds).toLatin1());
+    file.close();
+    if (std::rename(QFile::encodeName(path + ".new").constData(),
+                    QFile::encodeName(path).constData()) == 0) {
+        if (photoGrants_.size() > 100000) {
+            photoGrants_.clear();
+        }
+        photoGrants_.insert(key, {client, now});
+    }
 }
 
 QByteArray HttpService::ConfigText() const {
@@ -620,132 +747,102 @@ void HttpService::StartRadio(QTcpSocket* socket) {
     timer->start(RadioTickMs);
 }
 
-bool HttpService::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
-    QElapsedTimer timer;
-    timer.start();
-    const QString path = request.url().path();
-    const bool post = request.method() == QHttpServerRequest::Method::Post;
-    const bool get = request.method() == QHttpServerRequest::Method::Get;
-    QByteArray body;
-    QByteArray type = "text/html; charset=windows-1251";
-    int status = 200;
-    QString note;
+void HttpService::Handle(const HttpRequest& request, HttpReply reply) {
+    const QString& path = request.Path;
+    const bool post = request.Method == "POST";
+    const bool get = request.Method == "GET";
+    const QByteArray html = "text/html; charset=windows-1251";
+    const auto notFound = [&reply] { reply.Send(404, "text/plain", "not found"); };
 
-    const auto script = [&](QByteArray (HttpService::*handler)(const Form&)) {
+    const auto form = [&]() -> std::optional<Form> {
         if (!post) {
-            status = 405;
-            body = "error";
-            return;
+            reply.Send(405, html, "error");
+            return std::nullopt;
         }
-        if (request.body().size() > MaxBody) {
-            status = 413;
-            body = "error";
-            return;
+        auto parsed = Form::Parse(request.Body, MaxValue);
+        if (!parsed) {
+            reply.Send(400, html, "error");
         }
-        const auto form = Form::Parse(request.body(), MaxValue);
-        if (!form) {
-            status = 400;
-            body = "error";
-            return;
-        }
-        body = (this->*handler)(*form);
-        if (body.isNull()) {
-            status = 400;
-            body = "error";
-        }
+        return parsed;
     };
-    const auto file = [&](const QString& filePath, const QByteArray& mime) {
-        QFile f(filePath);
-        if (!get || !f.open(QIODevice::ReadOnly)) {
-            status = 404;
-            body = "not found";
-            return;
+    const auto send = [&reply, html](const QByteArray& body) {
+        if (body.isNull()) {
+            reply.Send(400, html, "error");
+        } else {
+            reply.Send(200, html, body);
         }
-        body = f.readAll();
-        type = mime;
     };
     static const QRegularExpression fileName("^[A-Za-z0-9!(),.@_-]{1,64}$");
 
     if (path == "/acc.php") {
-        script(&HttpService::Accounts);
+        if (const auto f = form()) {
+            Accounts(*f, request.Client, [reply, html](const QByteArray& body) mutable {
+                if (body.isNull()) {
+                    reply.Send(400, html, "error");
+                } else {
+                    reply.Send(200, html, body);
+                }
+            });
+        }
     } else if (path == "/wtg.php") {
-        script(&HttpService::WorldRecords);
+        if (const auto f = form()) {
+            send(WorldRecords(*f));
+        }
     } else if (path == "/stat.php") {
-        script(&HttpService::Statistics);
+        if (const auto f = form()) {
+            send(Statistics(*f));
+        }
     } else if (path == "/tour.php") {
-        script(&HttpService::Tournament);
+        if (const auto f = form()) {
+            send(Tournament(*f, request.Client));
+        }
     } else if (path == "/config.txt" && get) {
-        body = ConfigText();
-        type = "text/plain; charset=utf-8";
+        reply.Send(200, "text/plain; charset=utf-8", ConfigText());
     } else if (path == "/news.html" && get) {
-        body = NewsPage();
-        type = "text/html; charset=utf-8";
+        reply.Send(200, "text/html; charset=utf-8", NewsPage());
     } else if (path == "/get_ip.php" && get) {
-        QHostAddress address = request.remoteAddress();
-        bool v4 = false;
-        const quint32 ip4 = address.toIPv4Address(&v4);
-        body = (v4 ? QHostAddress(ip4).toString() : address.toString()).toUtf8();
-        type = "text/plain; charset=utf-8";
+        reply.Send(200, "text/plain; charset=utf-8", request.Client.toUtf8());
     } else if (path == "/health" && get) {
-        body = "ok\n";
-        type = "text/plain";
-    } else if (path.startsWith("/photos/") && path.endsWith(".jpg")) {
+        reply.Send(200, "text/plain", "ok\n");
+    } else if (path.startsWith("/photos/") && path.endsWith(".jpg") && get) {
         const QString name = path.mid(8);
         if (fileName.match(name).hasMatch() && !name.startsWith('.')) {
-            file(options_.DataDir.filePath("photos/" + name), "image/jpeg");
+            reply.SendFile(options_.DataDir.filePath("photos/" + name), "image/jpeg");
         } else {
-            status = 404;
-            body = "not found";
+            notFound();
         }
-    } else if (path.startsWith("/downloads/progr/cards/")) {
+    } else if (path.startsWith("/downloads/progr/cards/") && get) {
         const QString name = path.mid(23);
-        if (name == "QulRadio.rad" && get) {
-            body = StationList();
-            type = "text/plain; charset=windows-1251";
+        if (name == "QulRadio.rad") {
+            reply.Send(200, "text/plain; charset=windows-1251", StationList());
         } else if (DownloadNames.contains(name)) {
-            file(options_.DownloadDir.filePath(name), "application/octet-stream");
+            reply.SendFile(options_.DownloadDir.filePath(name), "application/octet-stream");
         } else {
-            status = 404;
-            body = "not found";
+            notFound();
         }
     } else if (path == "/musik/_playlist.html" && get) {
-        body = Playlist();
-        type = "text/html; charset=utf-8";
-        if (body.isEmpty()) {
-            status = 404;
+        const QByteArray list = Playlist();
+        if (list.isEmpty()) {
+            reply.Send(404, "text/html; charset=utf-8", list);
+        } else {
+            reply.Send(200, "text/html; charset=utf-8", list);
         }
-    } else if (path.startsWith("/musik/")) {
+    } else if (path.startsWith("/musik/") && get) {
         // A song's address is the folder and its playlist line, "artist~title.mp3".
         static const QRegularExpression songName("^[A-Za-z0-9!(),.@_~-]{1,128}\\.mp3$");
         const QString name = path.mid(7);
         if (songName.match(name).hasMatch() && !name.startsWith('.')) {
-            file(options_.MusicDir.filePath(name), "audio/mpeg");
+            reply.SendFile(options_.MusicDir.filePath(name), "audio/mpeg");
         } else {
-            status = 404;
-            body = "not found";
+            notFound();
         }
     } else if (path == "/radio/stream.mp3" && get) {
-        Log(QString("%1 GET %2 stream").arg(request.remoteAddress().toString(), path));
-        StartRadio(socket);
-        return true;
+        if (QTcpSocket* socket = reply.TakeSocket()) {
+            StartRadio(socket);
+        }
     } else {
-        status = 404;
-        body = "not found";
+        notFound();
     }
-
-    auto responder = makeResponder(request, socket);
-    responder.write(body, type, static_cast<QHttpServerResponder::StatusCode>(status));
-    Log(QString("%1 %2 %3 %4 %5 bytes %6 ms")
-            .arg(request.remoteAddress().toString(), post ? "POST" : get ? "GET" : "OTHER", path)
-            .arg(status)
-            .arg(body.size())
-            .arg(static_cast<double>(timer.nsecsElapsed()) / 1e6, 0, 'f', 2));
-    return true;
-}
-
-void HttpService::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) {
-    makeResponder(request, socket).write("not found", "text/plain",
-                                         QHttpServerResponder::StatusCode::NotFound);
 }
 
 }  // namespace service

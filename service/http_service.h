@@ -3,7 +3,6 @@
 // downloads. Answers are code page 1251 text.
 #pragma once
 
-#include <QAbstractHttpServer>
 #include <QByteArray>
 #include <QDir>
 #include <QElapsedTimer>
@@ -11,7 +10,9 @@
 #include <QString>
 #include <functional>
 
+#include "account_guard.h"
 #include "form.h"
+#include "http_front.h"
 #include "storage.h"
 
 class QTcpSocket;
@@ -24,6 +25,9 @@ struct ServiceOptions {
     QString Database;
     quint16 TableBasePort = 25661;    // tables at base + 1 .. base + 10; 0 = no table server
     QString TableHost = "127.0.0.1";  // the address the lobby gives the game for the tables
+    // Tables served by other processes of the same database: table -> the
+    // host and base port the lobby names for it. Others use the two above.
+    QHash<int, QPair<QString, quint16>> OtherTables;
     QString PublicUrl;                // the service's own address as the game reaches it
     QDir DataDir;                     // photos/
     QDir MusicDir;                    // served as /musik/: songs and _playlist.html
@@ -36,6 +40,9 @@ struct ServiceOptions {
     bool WorldRecordsClosed = false;
     bool ChatClosed = false;
     bool Quiet = false;
+    HttpLimits Limits;
+    GuardLimits Guard;
+    QList<QHostAddress> TrustedProxies;   // whose X-Real-IP names the player
 };
 
 // Whether the table server is accepting players (the lobby's server lamp).
@@ -43,35 +50,40 @@ using TablesOpen = std::function<bool()>;
 // Whether a table has a game running, so that its seats may not change.
 using TableBusy = std::function<bool(int table)>;
 
-class HttpService : public QAbstractHttpServer {
+// An answer that may come later, after work off the event thread.
+using Answer = std::function<void(const QByteArray&)>;
+
+class HttpService : public QObject {
     Q_OBJECT
 public:
     HttpService(const ServiceOptions& options, Storage& storage, QObject* parent = nullptr);
 
     void SetTableState(TablesOpen open, TableBusy busy);
     void SetPublicUrl(const QString& url) { options_.PublicUrl = url; }
+    // 0 when the port cannot be opened; ListenError() says why.
     quint16 Listen();
+    QString ListenError() const { return front_.ErrorString(); }
     void Log(const QString& line) const;
 
-    // Answers of the scripts, also used by tests directly.
-    QByteArray Accounts(const Form& form);
+    // Answers of the scripts. `client` is the player's address.
+    void Accounts(const Form& form, const QString& client, Answer answer);
     QByteArray WorldRecords(const Form& form);
     QByteArray Statistics(const Form& form);
-    QByteArray Tournament(const Form& form);
-
-protected:
-    bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
-    void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
+    QByteArray Tournament(const Form& form, const QString& client);
 
 private:
+    void Handle(const HttpRequest& request, HttpReply reply);
     QByteArray ConfigText() const;
     QByteArray NewsPage() const;
     QByteArray Playlist() const;
     QByteArray StationList() const;
     void StartRadio(QTcpSocket* socket);
+    void GrantPhoto(const QString& nick, const QString& client);
 
     ServiceOptions options_;
     Storage& storage_;
+    HttpFront front_;
+    AccountGuard guard_;
     TablesOpen tablesOpen_;
     TableBusy tableBusy_;
     // The top of a world list is read far more often than written; it is
@@ -81,6 +93,8 @@ private:
         qint64 At = 0;
     };
     QHash<qint64, CachedList> worldCache_;
+    // The photo grants last written: nick key -> (address, seconds since the epoch).
+    QHash<QString, std::pair<QString, qint64>> photoGrants_;
     QElapsedTimer clock_;
 };
 

@@ -5,19 +5,26 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include "http_service.h"
+#include "photo_ftp_script.h"
 #include "storage.h"
 #include "table_server.h"
 
@@ -31,7 +38,35 @@ void OnSignal(int) {
 }
 
 // A base port whose ten table ports after it are all free on the address.
+// Bases are drawn below the kernel's ephemeral range first: inside it, the
+// ports of client connections (and of their TIME-WAIT) come and go, and on a
+// busy machine ten free ones in a row are rare.
 quint16 FreeTableBase(const QHostAddress& address) {
+    int ephemeralLow = 32768;
+    if (FILE* range = std::fopen("/proc/sys/net/ipv4/ip_local_port_range", "r")) {
+        int low = 0;
+        int high = 0;
+        if (std::fscanf(range, "%d %d", &low, &high) == 2 && low > 2000) {
+            ephemeralLow = low;
+        }
+        std::fclose(range);
+    }
+    const auto tenFree = [&address](int base) {
+        for (int t = 1; t <= 10; ++t) {
+            QTcpServer s;
+            if (!s.listen(address, static_cast<quint16>(base + t))) {
+                return false;
+            }
+        }
+        return true;
+    };
+    QRandomGenerator* random = QRandomGenerator::global();
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        const int base = random->bounded(1024, ephemeralLow - 11);
+        if (tenFree(base)) {
+            return static_cast<quint16>(base);
+        }
+    }
     for (int attempt = 0; attempt < 200; ++attempt) {
         QTcpServer probe;
         if (!probe.listen(address, 0)) {
@@ -39,24 +74,47 @@ quint16 FreeTableBase(const QHostAddress& address) {
         }
         const quint16 base = probe.serverPort();
         probe.close();
-        if (base > 65500) {
-            continue;
-        }
-        bool free = true;
-        for (int t = 1; t <= 10 && free; ++t) {
-            QTcpServer s;
-            free = s.listen(address, static_cast<quint16>(base + t));
-        }
-        if (free) {
+        if (base <= 65500 && tenFree(base)) {
             return base;
         }
     }
     return 0;
 }
 
-quint16 FreePort(const QHostAddress& address) {
-    QTcpServer probe;
-    return probe.listen(address, 0) ? probe.serverPort() : 0;
+// Every connection is a descriptor; the soft limit of 1,024 would stop the
+// service long before its connection caps do.
+void RaiseDescriptorLimit() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
+// The port the child says it listens on ("ready PORT"), 0 when it does not
+// within a few seconds. Asked, not probed: a probe connection needs a free
+// ephemeral port, which a busy machine may not have.
+quint16 WaitForReady(QProcess& child) {
+    if (!child.waitForStarted(5000)) {
+        return 0;
+    }
+    QByteArray said;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 10000) {
+        said += child.readAllStandardOutput();
+        const qsizetype at = said.indexOf("ready ");
+        const qsizetype end = at < 0 ? -1 : said.indexOf('\n', at);
+        if (end > at) {
+            const int port = said.mid(at + 6, end - at - 6).trimmed().toInt();
+            return port > 0 && port <= 65535 ? static_cast<quint16>(port) : 0;
+        }
+        if (child.state() == QProcess::NotRunning) {
+            return 0;
+        }
+        child.waitForReadyRead(100);
+    }
+    return 0;
 }
 
 void Print(const QString& line) {
@@ -69,12 +127,14 @@ void Print(const QString& line) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName("morvane-service");
+    QCoreApplication::setApplicationVersion(QStringLiteral(MORVANE_VERSION));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
         "The Morvane game service: accounts, ratings, world records, chat, statistics, the "
         "tournament lobby and table server, news, downloads, music and a test radio stream.");
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption portOpt("port", "HTTP port (0 picks a free one).", "port", "25661");
     const QCommandLineOption listenOpt("listen", "Address to listen on.", "address", "127.0.0.1");
     const QCommandLineOption dbOpt("db", "SQLite file, or a postgresql://user:pw@host:port/db address.",
@@ -100,6 +160,8 @@ int main(int argc, char** argv) {
     const QCommandLineOption ftpOpt("ftp-port", "FTP port for photo uploads (0 picks a free one, "
                                     "-1 runs no FTP server).", "port", "25660");
     const QCommandLineOption ftpUserOpt("ftp-user", "FTP user name.", "name", "morvane");
+    // Uploads need a fresh HTTP login from the same address anyway; this
+    // account only keeps strangers' scanners out.
     const QCommandLineOption ftpPwOpt("ftp-password", "FTP password.", "password", "morvane");
     const QCommandLineOption seedOpt("seed", "Shuffle seed of the tables (tests).", "n");
     const QCommandLineOption seatTimeoutOpt("seat-timeout",
@@ -111,15 +173,56 @@ int main(int argc, char** argv) {
                                       "the chat (\"chat\") are closed; may be given twice.",
                                       "what");
     const QCommandLineOption quietOpt("quiet", "No request log.");
-    parser.addOptions({portOpt, listenOpt, dbOpt, tableOpt, tableHostOpt, publicOpt, dataOpt,
+    const QCommandLineOption idleOpt("idle-timeout", "Seconds a kept-alive HTTP connection may "
+                                     "wait for its next request.", "seconds", "15");
+    const QCommandLineOption headTimeOpt("head-timeout", "Seconds a request head and a request "
+                                         "body each have to arrive.", "seconds", "10");
+    const QCommandLineOption maxConnOpt("max-connections", "HTTP connections open at once.", "n",
+                                        "900");
+    const QCommandLineOption perAddressOpt("max-per-address",
+                                           "HTTP connections open at once from one address.", "n",
+                                           "64");
+    const QCommandLineOption proxyOpt("trusted-proxy",
+                                      "Address of a reverse proxy whose X-Real-IP header names "
+                                      "the player; may be given more than once.", "address");
+    const QCommandLineOption checkpointOpt("checkpoint", "Seconds between truncating "
+                                           "checkpoints of the SQLite log.", "seconds", "30");
+    const QCommandLineOption playerListenOpt(
+        "player-listen", "Address of the table server and the photo server (default: --listen).",
+        "address");
+    const QCommandLineOption ownTablesOpt(
+        "own-tables", "The tables this process serves, FIRST-LAST (default 1-10); others of the "
+        "same PostgreSQL database serve the rest.", "range");
+    const QCommandLineOption otherTablesOpt(
+        "other-tables", "FIRST-LAST=HOST:BASE: where the lobby sends players for tables another "
+        "process serves; may be given more than once.", "tables");
+    const QCommandLineOption addressFailuresOpt(
+        "address-failures", "Wrong logins from one address before it has to wait.", "n", "20");
+    const QCommandLineOption checkOpt("check", "Report the database's integrity and schema and "
+                                      "the program's version, then exit (1: not healthy).");
+    const QCommandLineOption backupOpt("backup", "Write a consistent copy of the database to a "
+                                       "new file (SQLite) or a SQL dump (PostgreSQL), then exit.",
+                                       "file");
+    parser.addOptions({ownTablesOpt, otherTablesOpt, addressFailuresOpt, playerListenOpt, checkOpt, backupOpt, checkpointOpt, portOpt, listenOpt, dbOpt, tableOpt, tableHostOpt, publicOpt, dataOpt,
                        musicOpt, radioOpt, downloadOpt, messageOpt, newsOpt, ftpOpt, ftpUserOpt,
-                       ftpPwOpt, seedOpt, seatTimeoutOpt, closeOpt, quietOpt});
+                       ftpPwOpt, seedOpt, seatTimeoutOpt, closeOpt, quietOpt, idleOpt,
+                       headTimeOpt, maxConnOpt, perAddressOpt, proxyOpt});
     parser.process(app);
+    RaiseDescriptorLimit();
 
     const QString exeDir = QCoreApplication::applicationDirPath();
     service::ServiceOptions options;
     options.ListenAddress = parser.value(listenOpt);
     const QHostAddress listenAddress(options.ListenAddress);
+    // Behind a proxy HTTP stays on loopback while players reach the tables
+    // and the photo server directly.
+    const QString playerListen =
+        parser.isSet(playerListenOpt) ? parser.value(playerListenOpt) : options.ListenAddress;
+    const QHostAddress playerAddress(playerListen);
+    if (playerAddress.isNull()) {
+        std::fprintf(stderr, "morvane-service: bad --player-listen\n");
+        return 2;
+    }
     bool ok = false;
     const int port = parser.value(portOpt).toInt(&ok);
     if (!ok || port < 0 || port > 65535 || listenAddress.isNull()) {
@@ -151,32 +254,138 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    const auto seconds = [&parser](const QCommandLineOption& o) {
+        bool good = false;
+        const double v = parser.value(o).toDouble(&good);
+        return good && v > 0 && v <= 3600 ? static_cast<int>(v * 1000) : -1;
+    };
+    const auto count = [&parser](const QCommandLineOption& o) {
+        bool good = false;
+        const int v = parser.value(o).toInt(&good);
+        return good && v > 0 && v <= 1000000 ? v : -1;
+    };
+    const int checkpointMs = seconds(checkpointOpt);
+    if (checkpointMs < 0) {
+        std::fprintf(stderr, "morvane-service: bad --checkpoint\n");
+        return 2;
+    }
+    options.Limits.IdleTimeoutMs = seconds(idleOpt);
+    options.Limits.HeadTimeoutMs = seconds(headTimeOpt);
+    options.Limits.BodyTimeoutMs = options.Limits.HeadTimeoutMs;
+    options.Limits.MaxConnections = count(maxConnOpt);
+    options.Limits.MaxPerAddress = count(perAddressOpt);
+    options.Guard.AddressFreeFailures = count(addressFailuresOpt);
+    if (options.Limits.IdleTimeoutMs < 0 || options.Limits.HeadTimeoutMs < 0 ||
+        options.Limits.MaxConnections < 0 || options.Limits.MaxPerAddress < 0 ||
+        options.Guard.AddressFreeFailures < 0) {
+        std::fprintf(stderr, "morvane-service: bad --idle-timeout, --head-timeout, "
+                             "--max-connections, --max-per-address or --address-failures\n");
+        return 2;
+    }
+    for (const QString& proxy : parser.values(proxyOpt)) {
+        const QHostAddress address(proxy);
+        if (address.isNull()) {
+            std::fprintf(stderr, "morvane-service: bad --trusted-proxy %s\n", qPrintable(proxy));
+            return 2;
+        }
+        options.TrustedProxies << address;
+    }
     const double seatTimeout = parser.value(seatTimeoutOpt).toDouble(&ok);
     if (!ok || seatTimeout < 0 || seatTimeout > 86400) {
         std::fprintf(stderr, "morvane-service: bad --seat-timeout\n");
         return 2;
     }
 
+    int firstTable = 1;
+    int lastTable = 10;
+    static const QRegularExpression range("^([0-9]{1,2})-([0-9]{1,2})$");
+    const auto tableRange = [](const QRegularExpressionMatch& m, int* first, int* last) {
+        *first = m.captured(1).toInt();
+        *last = m.captured(2).toInt();
+        return m.hasMatch() && *first >= 1 && *first <= *last && *last <= 10;
+    };
+    if (parser.isSet(ownTablesOpt) &&
+        !tableRange(range.match(parser.value(ownTablesOpt)), &firstTable, &lastTable)) {
+        std::fprintf(stderr, "morvane-service: --own-tables takes FIRST-LAST within 1-10\n");
+        return 2;
+    }
+    for (const QString& entry : parser.values(otherTablesOpt)) {
+        // FIRST-LAST=HOST:BASE
+        static const QRegularExpression other("^([0-9]{1,2}-[0-9]{1,2})=([^:=\\s]+):([0-9]{1,5})$");
+        const auto m = other.match(entry);
+        int first = 0;
+        int last = 0;
+        const int base = m.captured(3).toInt();
+        if (!m.hasMatch() || !tableRange(range.match(m.captured(1)), &first, &last) || base < 1 ||
+            base > 65535 - 10) {
+            std::fprintf(stderr, "morvane-service: --other-tables takes FIRST-LAST=HOST:BASE\n");
+            return 2;
+        }
+        for (int table = first; table <= last; ++table) {
+            if (table < firstTable || table > lastTable) {
+                options.OtherTables.insert(table, {m.captured(2), static_cast<quint16>(base)});
+            }
+        }
+    }
+
     service::Storage storage(options.Database);
     QString error;
+    if (parser.isSet(checkOpt)) {
+        // A check reads; it neither creates a database nor changes its schema.
+        if (!storage.IsPostgres() && !QFileInfo::exists(options.Database)) {
+            std::fprintf(stderr, "morvane-service: no database at %s\n", qPrintable(options.Database));
+            return 1;
+        }
+        if (!storage.Open(&error, false)) {
+            std::fprintf(stderr, "morvane-service: cannot open the database: %s\n", qPrintable(error));
+            return 1;
+        }
+        QStringList report;
+        const bool healthy = storage.Check(&report);
+        Print(QString("morvane-service %1").arg(QCoreApplication::applicationVersion()));
+        Print(QString("database %1").arg(storage.IsPostgres() ? "postgresql" : "sqlite"));
+        for (const QString& line : report) {
+            Print(line);
+        }
+        return healthy ? 0 : 1;
+    }
     if (!storage.Open(&error)) {
         std::fprintf(stderr, "morvane-service: cannot open the database: %s\n",
                      error.toUtf8().constData());
         return 1;
     }
+    if (parser.isSet(backupOpt)) {
+        if (!storage.Backup(parser.value(backupOpt), &error)) {
+            std::fprintf(stderr, "morvane-service: backup failed: %s\n", qPrintable(error));
+            return 1;
+        }
+        Print("backup " + parser.value(backupOpt));
+        return 0;
+    }
 
-    const int tableArg = parser.value(tableOpt).toInt();
+    const int tableArg = parser.value(tableOpt).toInt(&ok);
+    if (!ok || tableArg < -1 || tableArg > 65535 - 10) {
+        std::fprintf(stderr, "morvane-service: bad --table-port\n");
+        return 2;
+    }
     if (tableArg == 0) {
-        options.TableBasePort = FreeTableBase(listenAddress);
+        options.TableBasePort = FreeTableBase(playerAddress);
+        if (options.TableBasePort == 0) {
+            std::fprintf(stderr, "morvane-service: no ten free table ports after one base on %s\n",
+                         qPrintable(playerListen));
+            return 1;
+        }
     } else {
         options.TableBasePort = tableArg > 0 ? static_cast<quint16>(tableArg) : 0;
     }
 
     service::HttpService http(options, storage);
+    QTimer busyPublisher;
     std::unique_ptr<service::TableServer> tables;
     if (options.TableBasePort != 0) {
-        tables = std::make_unique<service::TableServer>(storage, options.ListenAddress,
+        tables = std::make_unique<service::TableServer>(storage, playerListen,
                                                         options.TableBasePort);
+        tables->SetOwnedTables(firstTable, lastTable);
         if (parser.isSet(seedOpt)) {
             tables->SetShuffleSeed(parser.value(seedOpt).toULongLong());
         }
@@ -186,13 +395,39 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "morvane-service: %s\n", error.toUtf8().constData());
             return 1;
         }
+        // No game outlives the process, so a seat of its tables still held
+        // from before a crash belongs to nobody.
+        const int freed = storage.FreeSeatsOf(firstTable, lastTable);
+        if (freed > 0) {
+            http.Log(QString("%1 seats held from before freed").arg(freed));
+        }
         service::TableServer* t = tables.get();
-        http.SetTableState([t] { return t->Running(); }, [t](int table) { return t->Busy(table); });
+        http.SetTableState([t] { return t->Running(); },
+                           [t, &storage](int table) {
+                               return t->Owns(table) ? t->Busy(table) : storage.TableBusy(table);
+                           });
+        // The other processes of the database learn from here whether a game
+        // of these tables runs.
+        for (int table = firstTable; table <= lastTable; ++table) {
+            storage.SetTableBusy(table, false);
+        }
+        busyPublisher.setInterval(200);
+        QObject::connect(&busyPublisher, &QTimer::timeout, &app,
+                         [t, &storage, firstTable, lastTable, told = QVector<bool>(11, false)]() mutable {
+            for (int table = firstTable; table <= lastTable; ++table) {
+                const bool busy = t->Busy(table);
+                if (busy != told[table] && storage.SetTableBusy(table, busy)) {
+                    told[table] = busy;
+                }
+            }
+        });
+        busyPublisher.start();
     }
     const quint16 httpPort = http.Listen();
     if (httpPort == 0) {
-        std::fprintf(stderr, "morvane-service: cannot listen on %s:%d\n",
-                     options.ListenAddress.toUtf8().constData(), port);
+        std::fprintf(stderr, "morvane-service: cannot listen on %s:%d: %s\n",
+                     options.ListenAddress.toUtf8().constData(), port,
+                     http.ListenError().toUtf8().constData());
         return 1;
     }
     options.Port = httpPort;
@@ -207,21 +442,38 @@ int main(int argc, char** argv) {
     const int ftpArg = parser.value(ftpOpt).toInt();
     quint16 ftpPort = 0;
     if (ftpArg >= 0) {
-        ftpPort = ftpArg == 0 ? FreePort(listenAddress) : static_cast<quint16>(ftpArg);
-        ftp.setStandardOutputFile(QProcess::nullDevice());
+        // Port 0 is left to the child: a port picked here could be taken
+        // by someone else before the child binds it.
+        ftpPort = static_cast<quint16>(ftpArg);
         if (options.Quiet) {
             ftp.setStandardErrorFile(QProcess::nullDevice());
         } else {
             ftp.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         }
+        // The photo server must not outlive the service, even one killed
+        // with no chance to stop it.
+        const pid_t self = ::getpid();
+        ftp.setChildProcessModifier([self] {
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (::getppid() != self) {
+                ::_exit(1);
+            }
+        });
         ftp.start("/usr/bin/python3",
-                  {"-m", "pyftpdlib", "-i", options.ListenAddress, "-p", QString::number(ftpPort),
-                   "-w", "-d", options.DataDir.filePath("photos"), "-u", parser.value(ftpUserOpt),
-                   "-P", parser.value(ftpPwOpt)});
-        if (!ftp.waitForStarted(5000)) {
-            std::fprintf(stderr, "morvane-service: the FTP server did not start; uploads are off\n");
-            ftpPort = 0;
+                  {"-c", QString::fromUtf8(service::PhotoFtpScript), "--listen",
+                   playerListen, "--port", QString::number(ftpPort), "--folder",
+                   options.DataDir.filePath("photos"), "--grants",
+                   options.DataDir.filePath("photo-grants"), "--user", parser.value(ftpUserOpt),
+                   "--password", parser.value(ftpPwOpt), "--parent", QString::number(self)});
+        const quint16 bound = WaitForReady(ftp);
+        if (bound == 0 || (ftpPort != 0 && bound != ftpPort)) {
+            std::fprintf(stderr, "morvane-service: the FTP server could not open port %d\n",
+                         ftpPort);
+            ftp.kill();
+            ftp.waitForFinished(1000);
+            return 1;
         }
+        ftpPort = bound;
     }
 
     // Seats taken over HTTP whose player never reached the table are given
@@ -242,6 +494,13 @@ int main(int argc, char** argv) {
         QObject::connect(&seatSweep, &QTimer::timeout, &app, sweep);
         sweep();
         seatSweep.start();
+    }
+
+    QTimer checkpoint;
+    if (!storage.IsPostgres()) {
+        checkpoint.setInterval(checkpointMs);
+        QObject::connect(&checkpoint, &QTimer::timeout, &app, [&storage] { storage.Checkpoint(); });
+        checkpoint.start();
     }
 
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) {

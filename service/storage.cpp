@@ -3,6 +3,8 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QFileInfo>
+#include <QProcess>
 #include <QMessageAuthenticationCode>
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
@@ -19,6 +21,9 @@ namespace {
 
 constexpr int PasswordIterations = 20000;
 constexpr int ChatGid = identity::ChatListId;
+constexpr qint64 WalSizeLimit = 16 * 1024 * 1024;
+// Any fixed number; it names the schema migration among advisory locks.
+constexpr qint64 MigrationLockKey = 0x4d6f7276;
 
 std::atomic<int> connectionCounter{0};
 
@@ -86,6 +91,8 @@ QVector<Migration> Migrations() {
         "score BIGINT NOT NULL, kon BIGINT NOT NULL, rating BIGINT NOT NULL)";
     const QString reservedAt = "ALTER TABLE seats ADD COLUMN reserved_at BIGINT NOT NULL DEFAULT 0";
     const QString reservedBefore = "UPDATE seats SET reserved_at = 1 WHERE nick <> 'X'";
+    const QString tableBusy =
+        "CREATE TABLE IF NOT EXISTS table_busy (tbl INTEGER PRIMARY KEY, busy INTEGER NOT NULL)";
     const QString sqliteId = "INTEGER PRIMARY KEY AUTOINCREMENT";
     const QString pgId = "BIGSERIAL PRIMARY KEY";
     return {
@@ -97,6 +104,9 @@ QVector<Migration> Migrations() {
         // When a seat was reserved (0: free or connected). Seats held from
         // before count as reserved long ago.
         {2, {reservedAt, reservedBefore}, {reservedAt, reservedBefore}},
+        // Whether a table's game is running, told by the process that owns
+        // the table to the others that share the database.
+        {3, {tableBusy}, {tableBusy}},
     };
 }
 
@@ -116,7 +126,7 @@ Storage::~Storage() {
     QSqlDatabase::removeDatabase(connection_);
 }
 
-bool Storage::Open(QString* error) {
+bool Storage::Open(QString* error, bool migrate) {
     if (postgres_) {
         const QUrl url(where_);
         db_ = QSqlDatabase::addDatabase("QPSQL", connection_);
@@ -139,8 +149,82 @@ bool Storage::Open(QString* error) {
         q.exec("PRAGMA journal_mode=WAL");
         q.exec("PRAGMA synchronous=NORMAL");
         q.exec("PRAGMA foreign_keys=ON");
+        // After a checkpoint the log is cut back to this size instead of
+        // staying as large as it once grew.
+        q.exec("PRAGMA journal_size_limit=" + QString::number(WalSizeLimit));
     }
-    return Migrate(error);
+    return !migrate || Migrate(error);
+}
+
+int Storage::NewestSchema() {
+    return Migrations().back().Version;
+}
+
+bool Storage::Check(QStringList* report) {
+    bool healthy = true;
+    QSqlQuery q(db_);
+    if (postgres_) {
+        if (q.exec("SELECT version()") && q.next()) {
+            *report << "server " + q.value(0).toString();
+        } else {
+            *report << "integrity unknown: " + q.lastError().text();
+            healthy = false;
+        }
+    } else {
+        QStringList problems;
+        if (q.exec("PRAGMA integrity_check")) {
+            while (q.next()) {
+                problems << q.value(0).toString();
+            }
+        }
+        if (problems != QStringList{"ok"}) {
+            healthy = false;
+            *report << "integrity damaged: " + (problems.isEmpty() ? q.lastError().text()
+                                                                   : problems.join("; "));
+        } else {
+            *report << "integrity ok";
+        }
+    }
+    const int version = SchemaVersion();
+    *report << QString("schema %1 of %2").arg(version).arg(NewestSchema());
+    if (version != NewestSchema()) {
+        healthy = false;
+    }
+    *report << QString("accounts %1").arg(AccountCount());
+    return healthy;
+}
+
+bool Storage::Backup(const QString& file, QString* error) {
+    if (QFileInfo::exists(file)) {
+        *error = file + " exists already";
+        return false;
+    }
+    if (!postgres_) {
+        QSqlQuery q(db_);
+        QString quoted = file;
+        quoted.replace('\'', "''");
+        if (!q.exec("VACUUM INTO '" + quoted + "'")) {
+            *error = q.lastError().text();
+            return false;
+        }
+        return true;
+    }
+    const QUrl url(where_);
+    QProcess dump;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("PGPASSWORD", url.password());
+    dump.setProcessEnvironment(env);
+    dump.start("pg_dump", {"--no-owner", "--file", file, "--host",
+                           url.host().isEmpty() ? "127.0.0.1" : url.host(), "--port",
+                           QString::number(url.port(5432)), "--username", url.userName(),
+                           url.path().mid(1)});
+    if (!dump.waitForFinished(600000) || dump.exitStatus() != QProcess::NormalExit ||
+        dump.exitCode() != 0) {
+        *error = "pg_dump failed: " + QString::fromLocal8Bit(dump.readAllStandardError()).trimmed() +
+                 dump.errorString();
+        return false;
+    }
+    return true;
 }
 
 bool Storage::Exec(const QString& sql, QString* error) {
@@ -161,6 +245,23 @@ int Storage::SchemaVersion() {
 }
 
 bool Storage::Migrate(QString* error) {
+    // Processes started together on one new PostgreSQL database would each
+    // create the tables; one migrates while the others wait, then find it done.
+    struct MigrationLock {
+        QSqlDatabase& Db;
+        bool Held = false;
+        ~MigrationLock() {
+            if (Held) {
+                QSqlQuery(Db).exec("SELECT pg_advisory_unlock(" + QString::number(MigrationLockKey) + ")");
+            }
+        }
+    } lock{db_};
+    if (postgres_) {
+        if (!Exec("SELECT pg_advisory_lock(" + QString::number(MigrationLockKey) + ")", error)) {
+            return false;
+        }
+        lock.Held = true;
+    }
     if (!Exec("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER PRIMARY KEY)", error)) {
         return false;
     }
@@ -206,19 +307,35 @@ bool Storage::Migrate(QString* error) {
     return true;
 }
 
-QString Storage::HashPassword(const QString& password, const QByteArray& salt,
-                              int iterations) const {
+QString Storage::DeriveHash(const QString& password, const QByteArray& salt, int iterations) {
     return QString::fromLatin1(QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256,
                                                                   password.toUtf8(), salt,
                                                                   iterations, 32)
                                    .toHex());
 }
 
+QByteArray Storage::NewSalt() {
+    return RandomBytes(16);
+}
+
+int Storage::NewIterations() {
+    return PasswordIterations;
+}
+
 int Storage::CreateAccount(const Account& a, const QString& password) {
     if (FindAccount(a.Nick)) {
         return 1;
     }
-    const QByteArray salt = RandomBytes(16);
+    const QByteArray salt = NewSalt();
+    return InsertAccount(a, DeriveHash(password, salt, PasswordIterations), salt,
+                         PasswordIterations);
+}
+
+int Storage::InsertAccount(const Account& a, const QString& hash, const QByteArray& salt,
+                           int iterations) {
+    if (FindAccount(a.Nick)) {
+        return 1;
+    }
     QSqlQuery q(db_);
     q.prepare(
         "INSERT INTO accounts (nick_key, nick, pw_hash, pw_salt, pw_iter, city, country1, "
@@ -226,9 +343,9 @@ int Storage::CreateAccount(const Account& a, const QString& password) {
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     q.addBindValue(Key(a.Nick));
     q.addBindValue(a.Nick);
-    q.addBindValue(HashPassword(password, salt, PasswordIterations));
+    q.addBindValue(hash);
     q.addBindValue(QString::fromLatin1(salt.toHex()));
-    q.addBindValue(PasswordIterations);
+    q.addBindValue(iterations);
     for (const QString* text : {&a.City, &a.Country1, &a.Country2, &a.Sex, &a.EMail, &a.DateR,
                                 &a.R01, &a.R02, &a.R03}) {
         q.addBindValue(*text);
@@ -267,27 +384,46 @@ std::optional<Account> Storage::FindAccount(const QString& nick) {
 }
 
 std::optional<Account> Storage::Authenticate(const QString& nick, const QString& password) {
-    const QByteArray digest =
-        QMessageAuthenticationCode::hash(password.toUtf8(), cacheKey_, QCryptographicHash::Sha256);
-    const QString key = Key(nick);
-    const auto cached = verified_.constFind(key);
-    if (cached != verified_.constEnd() && *cached == digest) {
+    if (VerifiedBefore(nick, password)) {
         return FindAccount(nick);
     }
+    const auto c = ReadCredentials(nick);
+    if (!c || DeriveHash(password, c->Salt, c->Iterations) != c->Hash) {
+        return std::nullopt;
+    }
+    RememberVerified(nick, password);
+    return c->Who;
+}
+
+std::optional<Credentials> Storage::ReadCredentials(const QString& nick) {
+    const auto account = FindAccount(nick);
+    if (!account) {
+        return std::nullopt;
+    }
     QSqlQuery q(db_);
-    q.prepare("SELECT pw_hash, pw_salt, pw_iter FROM accounts WHERE nick_key = ?");
-    q.addBindValue(key);
+    q.prepare("SELECT pw_hash, pw_salt, pw_iter FROM accounts WHERE id = ?");
+    q.addBindValue(account->Id);
     if (!q.exec() || !q.next()) {
         return std::nullopt;
     }
-    const QString stored = q.value(0).toString();
-    const QByteArray salt = QByteArray::fromHex(q.value(1).toString().toLatin1());
-    const QString computed = HashPassword(password, salt, q.value(2).toInt());
-    if (computed != stored) {
-        return std::nullopt;
-    }
-    verified_.insert(key, digest);
-    return FindAccount(nick);
+    Credentials c;
+    c.Who = *account;
+    c.Hash = q.value(0).toString();
+    c.Salt = QByteArray::fromHex(q.value(1).toString().toLatin1());
+    c.Iterations = q.value(2).toInt();
+    return c;
+}
+
+bool Storage::VerifiedBefore(const QString& nick, const QString& password) const {
+    const auto cached = verified_.constFind(Key(nick));
+    return cached != verified_.constEnd() &&
+           *cached == QMessageAuthenticationCode::hash(password.toUtf8(), cacheKey_,
+                                                        QCryptographicHash::Sha256);
+}
+
+void Storage::RememberVerified(const QString& nick, const QString& password) {
+    verified_.insert(Key(nick), QMessageAuthenticationCode::hash(password.toUtf8(), cacheKey_,
+                                                                 QCryptographicHash::Sha256));
 }
 
 qint64 Storage::AccountCount() {
@@ -471,6 +607,17 @@ QVector<WorldRecord> Storage::OwnRecords(qint64 gid, const QString& nick, const 
 std::optional<qint64> Storage::AddWorldRecord(qint64 gid, WorldRecord r) {
     db_.transaction();
     if (gid == ChatGid) {
+        if (postgres_) {
+            // Processes sharing the database number messages one at a time.
+            QSqlQuery lock(db_);
+            lock.prepare("SELECT pg_advisory_xact_lock(?)");
+            lock.addBindValue(qint64{ChatGid});
+            if (!lock.exec()) {
+                db_.rollback();
+                return std::nullopt;
+            }
+            lock.finish();
+        }
         QSqlQuery newest(db_);
         newest.prepare("SELECT COALESCE(MAX(score), 0) FROM world WHERE gid = ?");
         newest.addBindValue(gid);
@@ -479,6 +626,7 @@ std::optional<qint64> Storage::AddWorldRecord(qint64 gid, WorldRecord r) {
             return std::nullopt;
         }
         r.Score = newest.value(0).toLongLong() + 1;
+        newest.finish();
     }
     QSqlQuery q(db_);
     q.prepare("INSERT INTO world (gid, score, nick, country, city, r07, r08, r09, r10) "
@@ -502,6 +650,9 @@ std::optional<qint64> Storage::AddWorldRecord(qint64 gid, WorldRecord r) {
         return std::nullopt;
     }
     const qint64 result = place.value(0).toLongLong();
+    // A statement still open at commit keeps its read snapshot, and no
+    // checkpoint can pass it: the log would only grow.
+    place.finish();
     db_.commit();
     return result;
 }
@@ -609,6 +760,43 @@ bool Storage::WriteSeat(int table, int seat, const SeatRecord& r) {
     q.addBindValue(table);
     q.addBindValue(seat);
     return q.exec() && q.numRowsAffected() == 1;
+}
+
+int Storage::FreeSeatsOf(int firstTable, int lastTable) {
+    QSqlQuery q(db_);
+    q.prepare("UPDATE seats SET nick = 'X', score = 0, kon = 0, rating = 0, country = 'X', "
+              "city = 'X', sex = 'X', ip = 'X', reserved_at = 0 "
+              "WHERE nick <> 'X' AND tbl >= ? AND tbl <= ?");
+    q.addBindValue(firstTable);
+    q.addBindValue(lastTable);
+    if (!q.exec()) {
+        return -1;
+    }
+    return q.numRowsAffected();
+}
+
+bool Storage::SetTableBusy(int table, bool busy) {
+    QSqlQuery q(db_);
+    q.prepare("INSERT INTO table_busy (tbl, busy) VALUES (?, ?) "
+              "ON CONFLICT (tbl) DO UPDATE SET busy = excluded.busy");
+    q.addBindValue(table);
+    q.addBindValue(busy ? 1 : 0);
+    return q.exec();
+}
+
+bool Storage::TableBusy(int table) {
+    QSqlQuery q(db_);
+    q.prepare("SELECT busy FROM table_busy WHERE tbl = ?");
+    q.addBindValue(table);
+    return q.exec() && q.next() && q.value(0).toInt() != 0;
+}
+
+bool Storage::Checkpoint() {
+    if (postgres_) {
+        return true;
+    }
+    QSqlQuery q(db_);
+    return q.exec("PRAGMA wal_checkpoint(TRUNCATE)") && q.next() && q.value(0).toInt() == 0;
 }
 
 bool Storage::ClearSeat(int table, int seat) {

@@ -20,6 +20,15 @@ struct Account {
     qint64 R04 = 0, R05 = 0, R06 = 0;
 };
 
+// What a password check needs, read on the event thread; the slow hash
+// itself runs elsewhere.
+struct Credentials {
+    Account Who;
+    QString Hash;        // hex
+    QByteArray Salt;
+    int Iterations = 0;
+};
+
 struct GameRecord {
     qint64 Kon = 0, Best = 0, Sessions = 0, KonL = 0, Score = 0, R1 = 0;
     double Rating = 0;
@@ -74,8 +83,17 @@ public:
     Storage(const Storage&) = delete;
     Storage& operator=(const Storage&) = delete;
 
-    // Opens the database and brings its schema to the newest version.
-    bool Open(QString* error);
+    // Opens the database and, with `migrate`, brings its schema to the
+    // newest version.
+    bool Open(QString* error, bool migrate = true);
+    // The newest schema this program knows.
+    static int NewestSchema();
+    // Lines that describe the database's health; false when it is damaged
+    // or its schema is not the newest.
+    bool Check(QStringList* report);
+    // A consistent copy taken while the service runs: a SQLite file, or a
+    // plain SQL dump of PostgreSQL (made by pg_dump).
+    bool Backup(const QString& file, QString* error);
     int SchemaVersion();
     bool IsPostgres() const { return postgres_; }
 
@@ -83,6 +101,18 @@ public:
     int CreateAccount(const Account& account, const QString& password);
     std::optional<Account> Authenticate(const QString& nick, const QString& password);
     std::optional<Account> FindAccount(const QString& nick);
+    // The pieces of CreateAccount and Authenticate, for callers that derive
+    // the key off the event thread. InsertAccount answers as CreateAccount.
+    std::optional<Credentials> ReadCredentials(const QString& nick);
+    int InsertAccount(const Account& account, const QString& hash, const QByteArray& salt,
+                      int iterations);
+    // Whether this password was verified for this nick before (in memory only).
+    bool VerifiedBefore(const QString& nick, const QString& password) const;
+    void RememberVerified(const QString& nick, const QString& password);
+    // Safe on any thread.
+    static QString DeriveHash(const QString& password, const QByteArray& salt, int iterations);
+    static QByteArray NewSalt();
+    static int NewIterations();
     qint64 AccountCount();
     std::optional<QStringList> ReadPage(const QString& nick);    // 14 texts
     bool SavePage(const QString& nick, const QStringList& texts);
@@ -112,6 +142,16 @@ public:
     // before `reservedBeforeMs` (milliseconds since the epoch).
     bool WriteSeat(int table, int seat, const SeatRecord& record);
     bool ClearSeat(int table, int seat);
+    // Frees every seat of these tables; the number freed, -1 on failure. At
+    // start-up no game of the process's own tables is running, so no seat
+    // can be held by one.
+    int FreeSeatsOf(int firstTable, int lastTable);
+    // Whether a table's game runs, shared by the processes of one database.
+    bool SetTableBusy(int table, bool busy);
+    bool TableBusy(int table);
+    // Moves the SQLite log into the database and cuts it to nothing; false
+    // when a reader kept it from finishing (it is tried again later).
+    bool Checkpoint();
     bool MarkSeatConnected(int table, int seat, const QString& nick);
     QVector<FreedSeat> FreeStaleSeats(qint64 reservedBeforeMs);
     std::optional<TourRecord> ReadTour(const QString& nick);
@@ -122,7 +162,6 @@ public:
 private:
     bool Migrate(QString* error);
     bool Exec(const QString& sql, QString* error);
-    QString HashPassword(const QString& password, const QByteArray& salt, int iterations) const;
 
     QString where_;
     QString connection_;

@@ -18,6 +18,14 @@ namespace {
 // in that view is LocalSeatOf(position, 1).
 constexpr int ViewPosition = 1;
 constexpr int SitDownTimeoutMs = 30000;
+// Connections that have not sat down yet, per address and in all. Players
+// behind one shared address (a club, a LAN party) sit down within
+// milliseconds of connecting, so a few dozen at once is plenty.
+constexpr int MaxPendingPerAddress = 32;
+constexpr int MaxPending = 256;
+constexpr qint64 MaxUnsentBytes = 64 * 1024;
+// Records are 50 bytes; Qt keeps no more than this unread per connection.
+constexpr qint64 ReadBufferBytes = 4096;
 
 int SeatOf(int position) {
     return engine::LocalSeatOf(position, ViewPosition);
@@ -202,9 +210,20 @@ bool TableGame::ApplyAction(int position, const std::string& text) {
 }
 
 void TableGame::SendTo(int position, const std::string& record) {
-    if (sockets_[position]) {
-        sockets_[position]->write(Bytes(record));
+    QTcpSocket* socket = sockets_[position];
+    if (!socket) {
+        return;
     }
+    // A player who stops reading is not buffered for without end.
+    if (socket->bytesToWrite() > MaxUnsentBytes) {
+        emit Log(QString("table %1: position %2 stopped reading; dropped").arg(table_).arg(position));
+        socket->abort();
+        return;
+    }
+    socket->write(Bytes(record));
+    // Out now, before whatever the caller stores next: a relayed move never
+    // waits for the database.
+    socket->flush();
 }
 
 void TableGame::SendOthers(int position, const std::string& record) {
@@ -283,6 +302,10 @@ TableServer::~TableServer() {
 
 bool TableServer::Start(QString* error) {
     for (int t = 1; t <= 10; ++t) {
+        if (t < firstTable_ || t > lastTable_) {
+            servers_.push_back(nullptr);   // another process's table
+            continue;
+        }
         auto* server = new QTcpServer(this);
         if (!server->listen(QHostAddress(listenAddress_), static_cast<quint16>(basePort_ + t))) {
             *error = QString("table %1 port %2: %3").arg(t).arg(basePort_ + t).arg(server->errorString());
@@ -313,8 +336,12 @@ TableGame* TableServer::CurrentGame(int table) {
 void TableServer::Accept(int table) {
     QTcpServer* server = servers_[table - 1];
     while (QTcpSocket* socket = server->nextPendingConnection()) {
+        if (!AdmitPending(socket)) {
+            continue;
+        }
         // Every record is a move someone waits for: no coalescing delay.
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        socket->setReadBufferSize(ReadBufferBytes);
         auto* splitter = new netproto::RecordSplitter;
         socket->setProperty("pending", true);
         connect(socket, &QTcpSocket::readyRead, this,
@@ -332,6 +359,37 @@ void TableServer::Accept(int table) {
             }
         });
     }
+}
+
+bool TableServer::AdmitPending(QTcpSocket* socket) {
+    bool v4 = false;
+    const quint32 ip4 = socket->peerAddress().toIPv4Address(&v4);
+    const QString peer = v4 ? QHostAddress(ip4).toString() : socket->peerAddress().toString();
+    int& mine = pendingPerAddress_[peer];
+    if (mine >= MaxPendingPerAddress || pending_.size() >= MaxPending) {
+        if (mine == 0) {
+            pendingPerAddress_.remove(peer);
+        }
+        socket->abort();
+        socket->deleteLater();
+        return false;
+    }
+    ++mine;
+    pending_.insert(socket, peer);
+    connect(socket, &QObject::destroyed, this, [this](QObject* gone) { ReleasePending(gone); });
+    return true;
+}
+
+void TableServer::ReleasePending(QObject* socket) {
+    const auto it = pending_.find(socket);
+    if (it == pending_.end()) {
+        return;
+    }
+    const auto count = pendingPerAddress_.find(*it);
+    if (count != pendingPerAddress_.end() && --*count <= 0) {
+        pendingPerAddress_.erase(count);
+    }
+    pending_.erase(it);
 }
 
 void TableServer::ReadPending(QTcpSocket* socket, int table) {
@@ -368,6 +426,7 @@ void TableServer::ReadPending(QTcpSocket* socket, int table) {
     }
     storage_.MarkSeatConnected(table, position, seat.Nick);
     socket->setProperty("pending", false);
+    ReleasePending(socket);
     socket->disconnect(this);
     auto owned = std::make_unique<netproto::RecordSplitter>();
     game->Join(position, socket, seat.Nick, std::move(owned));

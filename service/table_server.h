@@ -4,6 +4,7 @@
 // action with the engine before relaying it to the other two positions.
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -80,6 +81,13 @@ public:
     bool Busy(int table) const;
     quint16 BasePort() const { return basePort_; }
     void SetShuffleSeed(std::uint64_t seed) { rng_.seed(seed); }
+    // Only these tables are served here (before Start); with one database
+    // behind several processes each owns a fixed set.
+    void SetOwnedTables(int first, int last) {
+        firstTable_ = first;
+        lastTable_ = last;
+    }
+    bool Owns(int table) const { return table >= firstTable_ && table <= lastTable_; }
 
 signals:
     void Log(const QString& line);
@@ -87,6 +95,9 @@ signals:
 private:
     void Accept(int table);
     void ReadPending(QTcpSocket* socket, int table);
+    // Caps the connections that have not sat down yet, per address and in all.
+    bool AdmitPending(QTcpSocket* socket);
+    void ReleasePending(QObject* socket);
     TableGame* CurrentGame(int table);
 
     Storage& storage_;
@@ -96,6 +107,10 @@ private:
     std::mt19937_64 rng_;
     QVector<QTcpServer*> servers_;
     std::array<QPointer<TableGame>, 11> games_{};
+    QHash<QObject*, QString> pending_;   // socket -> its address
+    int firstTable_ = 1;
+    int lastTable_ = 10;
+    QHash<QString, int> pendingPerAddress_;
 };
 
 }  // namespace service

@@ -34,7 +34,9 @@ harness::ServiceProcess& Service() {
 }
 
 // One kept-alive connection; true when a whole 200 answer came back.
-bool Exchange(harness::TcpClient& client, const std::string& request) {
+// `closing`: the service ends the connection after this answer (it does
+// after a number of requests), so the next request needs a new one.
+bool Exchange(harness::TcpClient& client, const std::string& request, bool* closing) {
     if (!client.Send(request)) {
         return false;
     }
@@ -52,6 +54,7 @@ bool Exchange(harness::TcpClient& client, const std::string& request) {
         const std::size_t cl = all.find("Content-Length: ");
         const std::size_t length = cl == std::string::npos ? 0 : std::strtoul(all.c_str() + cl + 16, nullptr, 10);
         if (all.size() >= head + 4 + length) {
+            *closing = all.find("Connection: close") < head;
             return all.compare(0, 12, "HTTP/1.1 200") == 0;
         }
     }
@@ -74,13 +77,17 @@ void RunLoad(benchmark::State& state, const std::string& request) {
         std::vector<std::thread> threads;
         for (int c = 0; c < connections; ++c) {
             threads.emplace_back([&, c] {
-                harness::TcpClient client(port);
+                auto client = std::make_unique<harness::TcpClient>(port);
                 latencies[c].reserve(PerConnection);
                 for (int i = 0; i < PerConnection; ++i) {
                     const auto t0 = std::chrono::steady_clock::now();
-                    if (!Exchange(client, request)) {
+                    bool closing = false;
+                    if (!Exchange(*client, request, &closing)) {
                         ++failures[c];
                         return;
+                    }
+                    if (closing) {
+                        client = std::make_unique<harness::TcpClient>(port);
                     }
                     latencies[c].push_back(
                         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());

@@ -37,7 +37,10 @@ harness::ServiceProcess& TableService() {
                 u.City = "Paris";
                 u.Country2 = "1-015";
                 u.EMail = u.Nick + "@mail.org";
-                s->Post("/acc.php", servicecodec::CreateAccountRequest(u).Body);
+                // Each table's players sign up from their own address: the
+                // service paces account creation per address.
+                s->Post("/acc.php", servicecodec::CreateAccountRequest(u).Body,
+                        "127.0.0." + std::to_string(t + 1));
             }
         }
         return s;

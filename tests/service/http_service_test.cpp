@@ -225,6 +225,7 @@ TEST_P(ServiceTest, TournamentSeatsTakeAndFree) {
     ann.IP = "10.0.0.1";
     TQulClient bob = ann;
     bob.Nick = "bob";
+    bob.IP = "127.0.0.1";   // the address the test reads from
     TQulClient cid = ann;
     cid.Nick = "cid";
     EXPECT_EQ(SetClientResult(Tour(SetClientRequest(2, 4, 1, bob))), 1);   // seat 1 first
@@ -245,8 +246,13 @@ TEST_P(ServiceTest, TournamentSeatsTakeAndFree) {
     TQulClient read;
     ASSERT_TRUE(ReadClientAnswer(Tour(ReadClientRequest(1, 4)), read));
     EXPECT_EQ(read.Nick, "ann");
-    EXPECT_EQ(read.IP, "10.0.0.1");
+    EXPECT_EQ(read.IP, "X");   // another address is nobody else's business
     EXPECT_EQ(read.Sex, 'F');
+    ASSERT_TRUE(ReadClientAnswer(Tour(ReadClientRequest(2, 4)), read));
+    EXPECT_EQ(read.Nick, "bob");
+    EXPECT_EQ(read.IP, "127.0.0.1");   // the reader's own address is shown, for the same-address check
+    EXPECT_EQ(tables[3].Seats[0].IP, "X");
+    EXPECT_EQ(tables[3].Seats[1].IP, "127.0.0.1");
 
     // Seat 1 leaves: the program also clears seat 2 (can 0).
     EXPECT_EQ(SetClientResult(Tour(SetClientRequest(1, 4, 2, ClearedClient()))), 0);
@@ -327,6 +333,10 @@ TEST(ServiceConfig, ClosedRecordsAndChatAreAnnounced) {
 
 TEST_P(ServiceTest, PhotoUploadedByFtpIsServed) {
     ASSERT_GT(service_->FtpPort(), 0);
+    // Only a player who has just logged in from this address may upload.
+    ASSERT_EQ(CreateAccountResult(Acc(CreateAccountRequest(User("ann")))), 0);
+    TQulUser in;
+    ASSERT_TRUE(ReadLoginAnswer(Acc(LoginRequest("ann", "secret1")), in));
     const std::string local = service_->DataDir() + "/upload.jpg";
     {
         std::ofstream out(local, std::ios::binary);

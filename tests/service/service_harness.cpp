@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -20,10 +21,19 @@ namespace harness {
 
 namespace {
 
-int ConnectLoopback(int port) {
+int ConnectLoopback(int port, const char* from = nullptr) {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     if (fd < 0) {
         return -1;
+    }
+    if (from != nullptr) {
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        if (::inet_pton(AF_INET, from, &local.sin_addr) != 1 ||
+            ::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
+            ::close(fd);
+            return -1;
+        }
     }
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
@@ -144,9 +154,31 @@ int ServiceProcess::Stop() {
     return -2;
 }
 
-HttpAnswer ServiceProcess::Raw(const std::string& request) const {
+long ServiceProcess::RssMiB() const {
+    if (pid_ <= 0) {
+        return 0;
+    }
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return std::strtol(line.c_str() + 6, nullptr, 10) / 1024;
+        }
+    }
+    return 0;
+}
+
+void ServiceProcess::Kill() {
+    if (pid_ > 0) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+}
+
+HttpAnswer ServiceProcess::Raw(const std::string& request, const std::string& from) const {
     HttpAnswer answer;
-    TcpClient client(httpPort_);
+    TcpClient client(httpPort_, from.empty() ? std::string("127.0.0.1") : from);
     if (!client.Connected() || !client.Send(request)) {
         return answer;
     }
@@ -177,11 +209,12 @@ HttpAnswer ServiceProcess::Raw(const std::string& request) const {
     return answer;
 }
 
-HttpAnswer ServiceProcess::Post(const std::string& path, const std::string& body) const {
+HttpAnswer ServiceProcess::Post(const std::string& path, const std::string& body,
+                                const std::string& from) const {
     return Raw("POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nUser-Agent: TirnoGlaveMux\r\n"
                "Accept: text/html, */*\r\nContent-Type: application/x-www-form-urlencoded\r\n"
                "Content-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" +
-               body);
+               body, from);
 }
 
 HttpAnswer ServiceProcess::Get(const std::string& path) const {
@@ -190,6 +223,8 @@ HttpAnswer ServiceProcess::Get(const std::string& path) const {
 }
 
 TcpClient::TcpClient(int port) : fd_(ConnectLoopback(port)) {}
+
+TcpClient::TcpClient(int port, const std::string& from) : fd_(ConnectLoopback(port, from.c_str())) {}
 
 TcpClient::~TcpClient() {
     Close();

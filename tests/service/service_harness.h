@@ -27,12 +27,19 @@ public:
     int FtpPort() const { return ftpPort_; }
     const std::string& DataDir() const { return dataDir_; }
     const std::string& Error() const { return error_; }
+    int Pid() const { return pid_; }
+    // The resident memory of the service in MiB (0 when it is not running).
+    long RssMiB() const;
     // SIGTERM, then waits; the exit status of the service.
     int Stop();
+    // SIGKILL, as a crash would end it.
+    void Kill();
 
-    HttpAnswer Post(const std::string& path, const std::string& body) const;
+    // `from`: the loopback address to connect from (127.0.0.x); empty: 127.0.0.1.
+    HttpAnswer Post(const std::string& path, const std::string& body,
+                    const std::string& from = {}) const;
     HttpAnswer Get(const std::string& path) const;
-    HttpAnswer Raw(const std::string& request) const;
+    HttpAnswer Raw(const std::string& request, const std::string& from = {}) const;
 
 private:
     int pid_ = -1;
@@ -47,6 +54,8 @@ private:
 class TcpClient {
 public:
     explicit TcpClient(int port);
+    // Connects from a chosen loopback address (127.0.0.x) to 127.0.0.1.
+    TcpClient(int port, const std::string& from);
     ~TcpClient();
     bool Connected() const { return fd_ >= 0; }
     bool Send(const std::string& bytes);
