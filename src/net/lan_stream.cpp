@@ -1,6 +1,7 @@
 #include "lan_stream.h"
 
 #include "deal_message.h"
+#include "engine/cards.h"
 #include "lan_messages.h"
 
 namespace netproto {
@@ -42,6 +43,23 @@ bool DealWellFormed(std::string_view t) {
     return (ace == "01" || ace == "11") && DecodeDeal(t).has_value();
 }
 
+// A deal is long: what has arrived of it is checked as it comes, so that a
+// stray "b" does not hold back the messages behind it.
+Classified Deal(std::string_view rest) {
+    const std::size_t seen = rest.size() < LanDealLength ? rest.size() : LanDealLength;
+    for (std::size_t i = 1; i + 1 < seen && i < 105; i += 2) {
+        if (!engine::IsCard(engine::CardCode{rest[i], rest[i + 1]})) {
+            return {};
+        }
+    }
+    for (std::size_t i = 105; i < seen; ++i) {
+        if (rest[i] < '0' || rest[i] > '9') {
+            return {};
+        }
+    }
+    return Fixed(rest, LanMessageKind::Deal, "b", LanDealLength, DealWellFormed);
+}
+
 Classified Chat(std::string_view rest) {
     const std::size_t end = rest.substr(0, ChatMessageMax).find(ChatEnd);
     if (end != std::string_view::npos) {
@@ -61,7 +79,7 @@ Classified Classify(std::string_view rest) {
         case 'h':
             return Fixed(rest, LanMessageKind::Move, "h", LanMoveLength, MoveWellFormed);
         case 'b':
-            return Fixed(rest, LanMessageKind::Deal, "b", LanDealLength, DealWellFormed);
+            return Deal(rest);
         case 's':
             return Chat(rest);
         case 'q':

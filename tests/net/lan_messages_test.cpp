@@ -29,7 +29,7 @@ TEST(LanMessages, JoinRequestLayoutAndRoundTrip) {
     EXPECT_EQ(back->Name, "Bob   ");
     EXPECT_EQ(DecodeJoinRequest("qul4225connect1Bob   ")->GameId, 42);   // read; the host judges
     for (const char* junk : {"qul6125connect1Bob", "qux6125connect1Bob   ", "qul6x25connect1Bob   ",
-                             "qul6126connect1Bob   ", "qul6125connect2Bob   ", "qul6125connect1Bo\x01  ",
+                             "qul6126connect1Bob   ", "qul6125connect2Bob   ", "qul6125connect1Bo\x01   ",
                              "qul6125connect1Bob    "}) {
         EXPECT_FALSE(DecodeJoinRequest(junk)) << junk;
     }

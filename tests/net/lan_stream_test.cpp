@@ -101,7 +101,7 @@ TEST(LanStream, JunkIsDroppedAndTheNextMessageFound) {
         {"s1h\ti\n", 6},
         {"abotr", 5},
         {"connect4+", 9},
-        {"qul6125connect1Bo\x01  ", 21},
+        {"qul6125connect1Bo\x01   ", 21},
     };
     for (const Case& c : cases) {
         LanStreamSplitter splitter;
