@@ -59,12 +59,10 @@ bool BotTable::PlayBottomSeat() {
     return game_.ApplyMove(seat, Move::Discard(s.HandCards[seat][1])) == MoveCheck::Ok;
 }
 
-std::optional<std::string> BotTable::TakeRoundLine() {
+// Taken when the round is scored: on a joiner the host's next deal may
+// follow before the next tick.
+void BotTable::RoundScored(const std::array<std::int32_t, 4>& seatScores, engine::RoundEnd /*how*/) {
     const TableState& s = game_.State();
-    if (!s.GameActive || s.TurnPhase != engine::PhaseOver || reported_ >= s.SessionGameNo) {
-        return std::nullopt;
-    }
-    reported_ = s.SessionGameNo;
     const int own = engine::OwnRole(s);
     int winner = 0;
     std::string scores;
@@ -73,10 +71,20 @@ std::optional<std::string> BotTable::TakeRoundLine() {
         if (s.HandCount[seat] == 0) {
             winner = role;
         }
-        scores += (role > 1 ? "," : "") + std::to_string(s.SeatScore[seat]);
+        scores += (role > 1 ? "," : "") + std::to_string(seatScores[seat]);
     }
-    return "round=" + std::to_string(s.SessionGameNo) + " seat=" + std::to_string(winner) +
-           " scores=" + scores;
+    lines_.push_back("round=" + std::to_string(s.SessionGameNo) + " seat=" + std::to_string(winner) +
+                     " scores=" + scores);
+    ++reported_;
+}
+
+std::optional<std::string> BotTable::TakeRoundLine() {
+    if (lines_.empty()) {
+        return std::nullopt;
+    }
+    std::string line = std::move(lines_.front());
+    lines_.pop_front();
+    return line;
 }
 
 bool BotTable::SessionOver() const {

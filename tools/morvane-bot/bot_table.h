@@ -4,6 +4,9 @@
 // Qt, so tests drive whole LAN sessions with it.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 
@@ -44,10 +47,12 @@ public:
 private:
     bool PlayBottomSeat();
     void MovePlayed(int seat, const engine::Move& move, engine::MoveOrigin origin) override;
+    void RoundScored(const std::array<std::int32_t, 4>& seatScores, engine::RoundEnd how) override;
 
     engine::HeadlessEvents events_{false};
     engine::URummyInt game_{events_};
     computer::ComputerSeat computer_;
+    std::deque<std::string> lines_;
     int reported_ = 0;
     long played_ = 0;   // moves this program made
 
