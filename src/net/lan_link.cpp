@@ -2,6 +2,7 @@
 
 #include "deal_message.h"
 #include "identity/identity.h"
+#include "move_text.h"
 
 namespace netproto {
 
@@ -45,6 +46,11 @@ std::string Printable(std::string_view text) {
         shown += b < 0x20 || b == 0x7F ? '.' : c;
     }
     return shown;
+}
+
+std::string RefusalLine(int seat, int ownRole, const engine::Move& move, MoveCheck why) {
+    return "a waiting move of role " + std::to_string(RoleOfSeat(seat, ownRole)) + " refused (" +
+           CheckName(why) + "): " + EncodeMoveText(move);
 }
 
 }  // namespace
@@ -329,6 +335,11 @@ void LanHostLink::RelayMove(int seat, const std::string& moveText) {
     SendMove(seat, moveText);
 }
 
+void LanHostLink::MoveRefused(int seat, const engine::Move& move, engine::MoveOrigin /*origin*/,
+                              MoveCheck why) {
+    Log(RefusalLine(seat, 1, move, why));
+}
+
 void LanHostLink::SendDeal(const engine::DeckImage& deck, int acePoints) {
     SendToRoles(EncodeLanDeal(deck, acePoints), 1);
 }
@@ -530,6 +541,11 @@ bool LanJoinLink::SendChat(std::string_view text) {
     }
     WriteToHost(line);
     return true;
+}
+
+void LanJoinLink::MoveRefused(int seat, const engine::Move& move, engine::MoveOrigin /*origin*/,
+                              MoveCheck why) {
+    Log(RefusalLine(seat, Game().State().NetRole, move, why));
 }
 
 void LanJoinLink::SendMove(int seat, const std::string& moveText) {

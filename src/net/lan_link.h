@@ -107,6 +107,8 @@ private:
 
     void SendMove(int seat, const std::string& moveText) override;
     void RelayMove(int seat, const std::string& moveText) override;
+    void MoveRefused(int seat, const engine::Move& move, engine::MoveOrigin origin,
+                     engine::MoveCheck why) override;
     void SendDeal(const engine::DeckImage& deck, int acePoints) override;
     // An online table's records; a LAN has none.
     void SendRoundResult(const std::string& /*resultText*/) override {}
@@ -158,6 +160,8 @@ protected:
 private:
     void SendMove(int seat, const std::string& moveText) override;
     void SendDeal(const engine::DeckImage& /*deck*/, int /*acePoints*/) override {}   // the host deals
+    void MoveRefused(int seat, const engine::Move& move, engine::MoveOrigin origin,
+                     engine::MoveCheck why) override;
     void SendRoundResult(const std::string& /*resultText*/) override {}
     void SendTimeOut(const std::string& /*text*/) override {}
 
