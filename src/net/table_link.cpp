@@ -38,9 +38,14 @@ MoveCheck TableLink::ReceiveMoveText(std::string_view text, int seat) {
     return game_.ApplyMove(seat, *received, engine::MoveOrigin::Remote);
 }
 
-void TableLink::MovePlayed(int /*seat*/, const engine::Move& move, engine::MoveOrigin origin) {
-    if (origin == engine::MoveOrigin::Here && Networked(game_.State())) {
-        SendMove(EncodeMoveText(move));
+void TableLink::MovePlayed(int seat, const engine::Move& move, engine::MoveOrigin origin) {
+    if (!Networked(game_.State())) {
+        return;
+    }
+    if (origin == engine::MoveOrigin::Here) {
+        SendMove(seat, EncodeMoveText(move));
+    } else {
+        RelayMove(seat, EncodeMoveText(move));
     }
 }
 

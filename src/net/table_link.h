@@ -39,9 +39,14 @@ public:
 
 protected:
     engine::URummyInt& Game() { return game_; }
+    const engine::URummyInt& Game() const { return game_; }
 
-    // The 36-character text of a move made here.
-    virtual void SendMove(const std::string& moveText) = 0;
+    // The 36-character text of a move made here for `seat` (the bottom seat,
+    // or a computer seat the LAN host runs).
+    virtual void SendMove(int seat, const std::string& moveText) = 0;
+    // A move that came from another program has been played for `seat`; the
+    // LAN host passes it on to the joined player who did not send it.
+    virtual void RelayMove(int /*seat*/, const std::string& /*moveText*/) {}
     // The LAN host dealt: the deck and the aces' value go to the joined programs.
     virtual void SendDeal(const engine::DeckImage& deck, int acePoints) = 0;
     // Position 1 of an online table reports each round's result, "o" and the
@@ -64,7 +69,7 @@ public:
     std::vector<std::string> Deals;  // LAN deal messages of 315 characters
 
 protected:
-    void SendMove(const std::string& moveText) override { Sent.push_back(moveText); }
+    void SendMove(int /*seat*/, const std::string& moveText) override { Sent.push_back(moveText); }
     void SendDeal(const engine::DeckImage& deck, int acePoints) override;
     void SendRoundResult(const std::string& resultText) override { Sent.push_back(resultText); }
     void SendTimeOut(const std::string& text) override { Sent.push_back(text); }
