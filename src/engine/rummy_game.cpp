@@ -277,6 +277,8 @@ void URummyInt::Discard(int seat, const Selection& selection) {
     RestartMoveClock(NextSeat(seat));
 
     if (state_.StockCount == 0 && state_.HandCount[seat] >= 2) {
+        // The card stays in the hand, but no longer as chosen for the pile.
+        events_.RepaintHand(seat, seat == LocalSeat || state_.ShowAllCards);
         EndDeadHeat();
         return;
     }

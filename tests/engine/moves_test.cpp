@@ -263,4 +263,26 @@ TEST(RoundEnd, EmptyStockDiscard) {
     }
 }
 
+TEST(RoundEnd, ADeadHeatAtTheLocalDiscardRepaintsTheHand) {
+    TestTable t;
+    t.Hand(1, "Kh 2c");
+    t.Hand(2, "5h 7c");
+    t.Hand(3, "Kc Qc 10s");
+    t.Pile("9h");
+    t.Stock();
+    while (t.s.StockCount > 0) {
+        SetPileSlot(t.s, ++t.s.PileCount, DeckSlot(t.s, t.s.StockNext));
+        ++t.s.StockNext;
+        --t.s.StockCount;
+    }
+    t.s.TurnPhase = 13;
+    t.Select(3, "Qc");
+    ASSERT_EQ(t.Play(3, 2, 0), MoveCheck::Ok);
+    ASSERT_EQ(t.events.RoundEnds.at(0), RoundEnd::DeadHeat);
+    // The queen stays in the hand; the hand is shown again so that it no
+    // longer shows as chosen for the pile.
+    EXPECT_EQ(t.HandText(3), "Qc Kc 10s");
+    EXPECT_NE(std::find(t.events.Log.begin(), t.events.Log.end(), "RepaintHand 3 up"), t.events.Log.end());
+}
+
 }  // namespace
