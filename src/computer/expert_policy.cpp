@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "computer/hand_analysis.h"
 #include "computer/move_policy.h"
@@ -205,16 +206,31 @@ Move ExpertMove(const SeatKnowledge& knowledge, const ExpertOptions& options, st
     if (moves.empty()) {
         return ComputerMove(worlds.front(), knowledge.Seat);
     }
-    std::vector<long long> total(moves.size(), 0);
+    // Each candidate's gain over the standard move (candidate 0), world by
+    // world: the same cards on both sides, so the gain is far less noisy
+    // than either score.
+    const std::size_t n = worlds.size();
+    std::vector<double> gain(moves.size(), 0.0);
+    std::vector<double> gainSquares(moves.size(), 0.0);
     for (const TableState& world : worlds) {
-        for (std::size_t m = 0; m < moves.size(); ++m) {
-            total[m] += rollout.Score(world, knowledge.Seat, moves[m]);
+        const int base = rollout.Score(world, knowledge.Seat, moves[0]);
+        for (std::size_t m = 1; m < moves.size(); ++m) {
+            const double d = rollout.Score(world, knowledge.Seat, moves[m]) - base;
+            gain[m] += d;
+            gainSquares[m] += d * d;
         }
     }
-    // The standard policy's move stands first and keeps a tie.
     std::size_t best = 0;
+    double bestMean = 0.0;
     for (std::size_t m = 1; m < moves.size(); ++m) {
-        if (total[m] > total[best]) best = m;
+        const double mean = gain[m] / static_cast<double>(n);
+        const double variance =
+            n > 1 ? std::max(0.0, (gainSquares[m] - n * mean * mean) / static_cast<double>(n - 1)) : 0.0;
+        const double error = std::sqrt(variance / static_cast<double>(n));
+        if (mean > bestMean && mean > options.Confidence * error) {
+            best = m;
+            bestMean = mean;
+        }
     }
     return moves[best];
 }

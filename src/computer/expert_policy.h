@@ -2,7 +2,8 @@
 // each decision it deals the unseen cards to the other hands and the stock in
 // ways that agree with what it knows, plays every candidate move forward to
 // the end of the round with the standard policy at all three seats, and
-// chooses the move with the best average score. It reads only its own
+// chooses the move with the best average score when it beats the standard
+// policy's move clearly enough. It reads only its own
 // knowledge of the table (seat_knowledge.h), never the hidden cards.
 #pragma once
 
@@ -26,6 +27,10 @@ struct ExpertOptions {
     int Discards = 3;
     // Table operations after which a rollout is scored as a dead heat.
     int RolloutLimit = 600;
+    // A move other than the standard policy's is chosen only when its mean
+    // gain over it, world by world, exceeds this many standard errors: the
+    // best of a few noisy averages is otherwise mostly luck.
+    double Confidence = 2.0;
 };
 
 // The moves worth searching at this point of the seat's turn: the standard
