@@ -197,7 +197,7 @@ Move ExpertMove(const SeatKnowledge& knowledge, const ExpertOptions& options, st
     Rollout rollout(options.RolloutLimit);
     std::vector<TableState> worlds;
     for (int i = 0; i < std::max(1, options.Samples); ++i) {
-        worlds.push_back(DealWorld(knowledge, rng));
+        worlds.push_back(DealWorld(knowledge, rng, options.HandChoices));
     }
     const std::vector<Move> moves = Candidates(knowledge, options, worlds.front(), rollout);
     if (moves.size() == 1) {

@@ -31,6 +31,8 @@ struct ExpertOptions {
     // gain over it, world by world, exceeds this many standard errors: the
     // best of a few noisy averages is otherwise mostly luck.
     double Confidence = 2.0;
+    // Each other hand of a world is the best of this many draws (DealWorld).
+    int HandChoices = 4;
 };
 
 // The moves worth searching at this point of the seat's turn: the standard

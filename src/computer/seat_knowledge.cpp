@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "computer/hand_analysis.h"
+
 namespace computer {
 
 using engine::CardCode;
@@ -76,7 +78,7 @@ SeatKnowledge KnowledgeOf(const TableState& state, int seat, const PileMemory* m
     return k;
 }
 
-TableState DealWorld(const SeatKnowledge& k, std::mt19937_64& rng) {
+TableState DealWorld(const SeatKnowledge& k, std::mt19937_64& rng, int handChoices) {
     TableState w;
     w.AcePoints = k.AcePoints;
     w.SortOrder = k.SortOrder;
@@ -122,8 +124,42 @@ TableState DealWorld(const SeatKnowledge& k, std::mt19937_64& rng) {
         for (CardCode c : k.Held[other]) {
             engine::SetHandSlot(w, other, ++count, engine::MakeCardSlot(c, k.AcePoints));
         }
-        while (count < k.HandCount[other] && next < unseen.size()) {
-            engine::SetHandSlot(w, other, ++count, engine::CardFromNumber(unseen[next++], k.AcePoints));
+        const int need = std::min<int>(std::max(0, k.HandCount[other] - count),
+                                       static_cast<int>(unseen.size() - next));
+        // Of several draws of the missing cards keep the one that makes the
+        // best hand: a seat keeps its useful cards and gives back the rest,
+        // so its hand is seldom as loose as a random one.
+        std::vector<int> best;
+        std::int32_t bestScore = -2;
+        for (int choice = 0; choice < std::max(1, handChoices); ++choice) {
+            std::vector<int> pool(unseen.begin() + static_cast<std::ptrdiff_t>(next), unseen.end());
+            for (int j = 0; j < need; ++j) {
+                std::uniform_int_distribution<std::size_t> pick(static_cast<std::size_t>(j), pool.size() - 1);
+                std::swap(pool[static_cast<std::size_t>(j)], pool[pick(rng)]);
+            }
+            pool.resize(static_cast<std::size_t>(need));
+            if (handChoices <= 1) {
+                best = pool;
+                break;
+            }
+            TableState trial = w;
+            int at = count;
+            for (int n : pool) engine::SetHandSlot(trial, other, ++at, engine::CardFromNumber(n, k.AcePoints));
+            trial.HandCount[other] = static_cast<std::uint8_t>(at);
+            engine::SortHand(trial, other);
+            TBestSplit split{};
+            const std::int32_t score = EvaluateHand(trial, trial.HandCards[other], trial.HandRank[other],
+                                                    trial.HandPoints[other], split);
+            if (score > bestScore) {
+                bestScore = score;
+                best = pool;
+            }
+        }
+        for (int n : best) {
+            engine::SetHandSlot(w, other, ++count, engine::CardFromNumber(n, k.AcePoints));
+            std::iter_swap(std::find(unseen.begin() + static_cast<std::ptrdiff_t>(next), unseen.end(), n),
+                           unseen.begin() + static_cast<std::ptrdiff_t>(next));
+            ++next;
         }
         w.HandCount[other] = static_cast<std::uint8_t>(count);
         engine::SortHand(w, other);

@@ -58,7 +58,9 @@ SeatKnowledge KnowledgeOf(const engine::TableState& state, int seat, const PileM
 // A running table that agrees with everything the seat knows: its hand, the
 // pile, the melds and the known held cards where they are, the cards it has
 // not seen dealt at random to the rest of the other hands and to the stock.
-// The draw depends only on the knowledge and the generator.
-engine::TableState DealWorld(const SeatKnowledge& knowledge, std::mt19937_64& rng);
+// With handChoices above 1 each other hand is the best (by EvaluateHand) of
+// that many draws of its missing cards. The draw depends only on the
+// knowledge and the generator.
+engine::TableState DealWorld(const SeatKnowledge& knowledge, std::mt19937_64& rng, int handChoices = 1);
 
 }  // namespace computer

@@ -139,11 +139,13 @@ TEST(SeatKnowledge, DealtWorldsAgreeWithWhatTheSeatKnows) {
         Snapshots(5, {Strength::Standard, Strength::Standard, Strength::Standard}, 20, 7);
     ASSERT_GT(snaps.size(), 40u);
     std::mt19937_64 rng(9);
+    int handChoices = 0;
     for (const Snapshot& snap : snaps) {
+        handChoices = handChoices == 1 ? 4 : 1;   // random hands, then the best of four
         computer::PileMemory memory;
         for (const auto& [seat, card] : snap.Takes) memory.NoteTake(seat, card);
         const SeatKnowledge k = computer::KnowledgeOf(snap.State, snap.Seat, &memory);
-        const TableState w = computer::DealWorld(k, rng);
+        const TableState w = computer::DealWorld(k, rng, handChoices);
         EXPECT_EQ(CheckInvariants(w), std::vector<std::string>{});
         EXPECT_EQ(w.HandCards[snap.Seat], snap.State.HandCards[snap.Seat]);
         EXPECT_EQ(w.PileCards, snap.State.PileCards);
