@@ -9,17 +9,23 @@ namespace computer {
 using engine::TableState;
 
 engine::Move SelfPlay::CheckedSeat::Decide(const TableState& state, int seat) {
-    const engine::Move move = ComputerMove(state, seat);
+    const engine::Move move = policy_ != nullptr ? policy_->Decide(state, seat) : ComputerMove(state, seat);
     if (game_ != nullptr && game_->CheckMove(seat, move) != engine::MoveCheck::Ok) {
         ++Refused;
     }
     return move;
 }
 
-SelfPlay::SelfPlay(std::uint64_t seed, int acePoints) {
-    seat_.Watch(game_);
-    game_.SetSeatController(1, &seat_);
-    game_.SetSeatController(2, &seat_);
+SelfPlay::SelfPlay(std::uint64_t seed, int acePoints, const Strengths& strengths) {
+    for (int seat = 1; seat <= 3; ++seat) {
+        const Strength strength = strengths[seat - 1];
+        if (strength != Strength::Standard) {
+            policies_[seat] = MakeComputerSeat(strength, game_, seed * 1'000'003 + seat);
+        }
+        seats_[seat].Watch(game_, policies_[seat].get());
+    }
+    game_.SetSeatController(1, &seats_[1]);
+    game_.SetSeatController(2, &seats_[2]);
     game_.SetShuffleSeed(seed);
     game_.State().AcePoints = static_cast<std::uint8_t>(acePoints);
 }
@@ -47,7 +53,9 @@ RoundOutcome SelfPlay::PlayRound(const std::function<void(const char*)>& afterOp
     };
     TableState& s = game_.State();
     RoundOutcome outcome;
-    seat_.Refused = 0;
+    for (CheckedSeat& seat : seats_) {
+        seat.Refused = 0;
+    }
 
     Deal();
     after("deal");
@@ -62,10 +70,10 @@ RoundOutcome SelfPlay::PlayRound(const std::function<void(const char*)>& afterOp
             break;
         }
         if (s.TurnPhase == engine::DrawPhase(3)) {
-            game_.ApplyMove(3, seat_.Decide(s, 3));
+            game_.ApplyMove(3, seats_[3].Decide(s, 3));
             after("seat 3 draws");
         } else if (s.TurnPhase == engine::PlayPhase(3)) {
-            const engine::Move play = seat_.Decide(s, 3);
+            const engine::Move play = seats_[3].Decide(s, 3);
             if (game_.ApplyMove(3, play) != engine::MoveCheck::Ok) {
                 // Never stall the table: discard the chosen card instead.
                 game_.ApplyMove(3, engine::Move::Discard(play.Cards.empty() ? s.HandCards[3][1]
@@ -78,7 +86,7 @@ RoundOutcome SelfPlay::PlayRound(const std::function<void(const char*)>& afterOp
         }
     }
 
-    outcome.RefusedPlays = seat_.Refused;
+    outcome.RefusedPlays = seats_[1].Refused + seats_[2].Refused + seats_[3].Refused;
     if (outcome.Stalled) {
         return outcome;
     }
@@ -93,6 +101,13 @@ RoundOutcome SelfPlay::PlayRound(const std::function<void(const char*)>& afterOp
         const int loser = outcome.Winner == 1 ? 2 : 1;
         const int charged = s.PenaltyTotal[loser] - penaltiesBefore[loser];
         outcome.Rummy = charged == 2 * engine::HandPenalty(s, loser);
+        std::int32_t allCharged = 0;
+        for (int seat = 1; seat <= 3; ++seat) {
+            allCharged += s.PenaltyTotal[seat] - penaltiesBefore[seat];
+        }
+        for (int seat = 1; seat <= 3; ++seat) {
+            outcome.Score[seat] = allCharged - 3 * (s.PenaltyTotal[seat] - penaltiesBefore[seat]);
+        }
     }
     return outcome;
 }

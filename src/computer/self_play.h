@@ -1,12 +1,16 @@
 // Whole rounds between three computer seats through the real engine: seats 1
-// and 2 are asked by the engine's main timer, seat 3 is moved here with the
-// same policy. For the self-play tool, the benchmarks and the tests.
+// and 2 are asked by the engine's main timer, seat 3 is moved here the same
+// way. Each seat plays at its own strength, standard unless told otherwise.
+// For the self-play tool, the benchmarks and the tests.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "computer/move_policy.h"
+#include "computer/strength.h"
 #include "engine/rummy_game.h"
 #include "engine/headless_events.h"
 
@@ -19,6 +23,9 @@ struct RoundOutcome {
     bool Stalled = false;    // the round did not end within the operation limit
     int Operations = 0;      // draws, plays and timer ticks
     int RefusedPlays = 0;    // plays the policy asked for that the engine refused
+    // Each seat's score of this round: the other seats' penalties less twice
+    // its own (0 for all after a dead heat); index 0 unused.
+    std::array<std::int32_t, 4> Score{};
 };
 
 class SelfPlay {
@@ -26,7 +33,13 @@ public:
     // A round that has not ended after this many operations is abandoned.
     static constexpr int OperationLimit = 5000;
 
-    SelfPlay(std::uint64_t seed, int acePoints);
+    using Strengths = std::array<Strength, 3>;   // seats 1..3
+    static constexpr Strengths AllStandard{Strength::Standard, Strength::Standard,
+                                           Strength::Standard};
+
+    // The seats that draw at random (easy, expert) are seeded from `seed` and
+    // their seat, apart from the shuffle.
+    SelfPlay(std::uint64_t seed, int acePoints, const Strengths& strengths = AllStandard);
     SelfPlay(const SelfPlay&) = delete;
     SelfPlay& operator=(const SelfPlay&) = delete;
 
@@ -40,22 +53,29 @@ public:
     engine::URummyInt& Game() { return game_; }
 
 private:
-    // The policy, counting any play it asks for that the table cannot take.
+    // A seat's policy, counting any play it asks for that the table cannot take.
     class CheckedSeat : public engine::SeatController {
     public:
-        void Watch(const engine::URummyInt& game) { game_ = &game; }
+        void Watch(const engine::URummyInt& game, engine::SeatController* policy) {
+            game_ = &game;
+            policy_ = policy;
+        }
         engine::Move Decide(const engine::TableState& state, int seat) override;
         int Refused = 0;
 
     private:
         const engine::URummyInt* game_ = nullptr;
+        engine::SeatController* policy_ = nullptr;   // none: the standard policy
     };
 
     void Deal();
 
     engine::HeadlessEvents events_{false};
     engine::URummyInt game_{events_};
-    CheckedSeat seat_;
+    // Declared after the game: a seat that follows the table's moves leaves
+    // it before the game goes.
+    std::array<std::unique_ptr<engine::SeatController>, 4> policies_;
+    std::array<CheckedSeat, 4> seats_;
     bool sessionOpen_ = false;
 };
 

@@ -1,11 +1,15 @@
 // morvane-sim: the computer player without a window.
 //   play    three computer seats play rounds through the engine, the table
-//           invariants checked after every operation
+//           invariants checked after every operation; with --seats each seat
+//           plays at its own strength and gets a line of its results
 //   eval    the score and best split of one hand
 //   decide  one draw or play decision of a computer seat
 // Cards are written 2..10, J, Q, K, A with h, d, c or s ("10h", "As"), or as
 // the game's two cp1251 characters.
+#include <algorithm>
+#include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -18,6 +22,7 @@
 #include "computer/hand_analysis.h"
 #include "computer/move_policy.h"
 #include "computer/self_play.h"
+#include "computer/strength.h"
 #include "engine/invariants.h"
 #include "engine/rules.h"
 #include "engine/table_state.h"
@@ -30,7 +35,8 @@ using engine::TableState;
 constexpr int BadArguments = 2;
 
 const char* const Usage =
-    "usage: morvane-sim play --rounds N [--seed S] [--aces 1|11]\n"
+    "usage: morvane-sim play --rounds N [--seed S] [--aces 1|11] [--seats X,Y,Z]\n"
+    "                        (X, Y, Z: easy, standard or expert for seats 1, 2, 3)\n"
     "       morvane-sim eval [--aces 1|11] [--order 1|2] [--table \"MELD|MELD|...\"]\n"
     "                        [--table-slots \"T1 ... T30\"] [--pile \"CARDS\"] CARD...\n"
     "       morvane-sim decide --seat 1|2 --kind 1|2 --hand \"CARDS\" [--table ... | --table-slots ...]\n"
@@ -313,8 +319,35 @@ int Decide(int argc, char** argv) {
     return 0;
 }
 
+computer::SelfPlay::Strengths StrengthsOf(const Options& options) {
+    if (!options.Has("--seats")) {
+        return computer::SelfPlay::AllStandard;
+    }
+    const std::vector<std::string> names = Split(options.Get("--seats"), ',');
+    if (names.size() != 3) {
+        throw ArgumentError{"--seats needs three strengths, as in expert,standard,standard"};
+    }
+    computer::SelfPlay::Strengths strengths{};
+    for (int i = 0; i < 3; ++i) {
+        const auto strength = computer::StrengthFromName(names[i]);
+        if (!strength) {
+            throw ArgumentError{"--seats: \"" + names[i] + "\" is not easy, standard or expert"};
+        }
+        strengths[i] = *strength;
+    }
+    return strengths;
+}
+
+// One seat's rounds: wins, "Rummy!" wins and the running sums of its score.
+struct SeatTally {
+    long long Won = 0;
+    long long Rummies = 0;
+    double Sum = 0;
+    double SumSquares = 0;
+};
+
 int Play(int argc, char** argv) {
-    const Options options = ReadOptions(argc, argv, {"--rounds", "--seed", "--aces"});
+    const Options options = ReadOptions(argc, argv, {"--rounds", "--seed", "--aces", "--seats"});
     if (!options.Words.empty()) {
         throw ArgumentError{"unexpected argument \"" + options.Words.front() + "\""};
     }
@@ -326,7 +359,9 @@ int Play(int argc, char** argv) {
         options.Has("--seed")
             ? static_cast<std::uint64_t>(NumberIn("--seed", options.Get("--seed"), 0, 999'999'999'999'999'999))
             : 1;
-    computer::SelfPlay table(seed, AcesOf(options));
+    const computer::SelfPlay::Strengths strengths = StrengthsOf(options);
+    computer::SelfPlay table(seed, AcesOf(options), strengths);
+    std::array<SeatTally, 4> tally{};
 
     long long wins[4] = {};
     long long deadHeats = 0;
@@ -354,9 +389,15 @@ int Play(int argc, char** argv) {
         if (outcome.RefusedPlays > 0) {
             violation("a seat asked for a play that does not fit");
         }
+        for (int seat = 1; seat <= 3; ++seat) {
+            tally[seat].Sum += outcome.Score[seat];
+            tally[seat].SumSquares += static_cast<double>(outcome.Score[seat]) * outcome.Score[seat];
+        }
         if (outcome.End == engine::RoundEnd::Won && outcome.Winner != 0) {
             ++wins[outcome.Winner];
             rummies += outcome.Rummy ? 1 : 0;
+            ++tally[outcome.Winner].Won;
+            tally[outcome.Winner].Rummies += outcome.Rummy ? 1 : 0;
         } else if (outcome.End == engine::RoundEnd::DeadHeat) {
             ++deadHeats;
         } else if (!outcome.Stalled) {
@@ -369,6 +410,19 @@ int Play(int argc, char** argv) {
                 "invariant_violations=%lld rounds_per_sec=%.1f\n",
                 rounds, wins[1], wins[2], wins[3], deadHeats, rummies, violations,
                 seconds > 0 ? static_cast<double>(rounds) / seconds : 0.0);
+    if (options.Has("--seats")) {
+        // The mean score of a round with the normal 95% interval of the mean.
+        const double n = static_cast<double>(rounds);
+        for (int seat = 1; seat <= 3; ++seat) {
+            const SeatTally& t = tally[seat];
+            const double mean = t.Sum / n;
+            const double variance = n > 1 ? (t.SumSquares - n * mean * mean) / (n - 1) : 0.0;
+            const double half = 1.96 * std::sqrt(std::max(variance, 0.0) / n);
+            std::printf("seat=%d strength=%s won=%lld rummies=%lld avg=%.2f ci95=%.2f..%.2f\n", seat,
+                        std::string(computer::StrengthName(strengths[seat - 1])).c_str(), t.Won,
+                        t.Rummies, mean, mean - half, mean + half);
+        }
+    }
     return violations > 0 ? 1 : 0;
 }
 
