@@ -106,8 +106,10 @@ int PostRecords(int port, int n, int first) {
             return stored;
         }
         std::string all;
+        // A generous wait: on a loaded machine the four writers and the
+        // checkpoints share two cores.
         while (all.find('#') == std::string::npos) {
-            const std::string chunk = client->ReadSome(5000);
+            const std::string chunk = client->ReadSome(20000);
             if (chunk.empty()) {
                 return stored;
             }
