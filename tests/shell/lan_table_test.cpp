@@ -224,4 +224,61 @@ TEST(LanTable, WindowHostsChatsAndLosesTheJoiner) {
     EXPECT_FALSE(form.SendButton()->isEnabled());
 }
 
+TEST(LanTable, WindowJoinsTakesTheHostsDealAndLosesTheHost) {
+    DataDir data;
+    data.Configure([](settings::TSettings& s) { s.NetMode = true; });
+    shell::TForm1 form;
+    form.SetRoundTickMs(5);
+    Start(form);
+    ASSERT_FALSE(form.Stopped);
+
+    bot::BotTable host;
+    net::LanHostSession hostSession(host.Game());
+    QString error;
+    ASSERT_TRUE(hostSession.Listen(QHostAddress::LocalHost, 0, "Boss", &error)) << error.toStdString();
+    // The host deals as soon as the window has its seat.
+    QObject::connect(&hostSession, &net::LanHostSession::PlayerSeated,
+                     [&host](int, const QByteArray&) { QTimer::singleShot(0, [&host] { host.SitDown("Boss"); }); });
+
+    const QString port = QString::number(hostSession.Port());
+    std::unique_ptr<QTimer> password(OnEachModal<shell::TFormPassword>([port](shell::TFormPassword* dialog) {
+        if (dialog->NetRole() == 2) {
+            return;
+        }
+        dialog->Edit1->setText("Guest");
+        QTest::mouseClick(dialog->ClientItem, Qt::LeftButton);
+        dialog->Edit4->setText("127.0.0.1");
+        dialog->Edit5->setText(port);
+        QTimer::singleShot(0, dialog->Button1, [dialog] { QTest::mouseClick(dialog->Button1, Qt::LeftButton); });
+    }));
+    QTest::mouseClick(form.TitleScreen(), Qt::LeftButton, {}, form.TitleScreen()->rect().center());
+    QTest::mouseClick(form.MenuButtons().NewPlayerButton(), Qt::LeftButton, {},
+                      form.MenuButtons().NewPlayerButton()->rect().center());
+    password.reset();
+    ASSERT_FALSE(form.MenuShown);
+    EXPECT_EQ(form.Settings.LanAddress, "127.0.0.1");
+    EXPECT_EQ(form.Game().State().NetRole, 2);
+
+    // The host's deal lays out the table and opens the chat.
+    ASSERT_TRUE(WaitUntil([&] { return form.ChatEdit()->isEnabled(); }, 10000));
+    EXPECT_EQ(form.Game().State().HandCount[3], host.State().HandCount[2]);
+    bool hostShown = false;
+    for (int seat = 1; seat <= 2; ++seat) {
+        hostShown = hostShown || form.View()->Plate(seat).Text.trimmed() == "Boss";
+    }
+    EXPECT_TRUE(hostShown);
+
+    ASSERT_TRUE(hostSession.SendChatLine("welcome"));
+    ASSERT_TRUE(WaitUntil([&] { return LogLineColour(form, "welcome").has_value(); }, 5000));
+    EXPECT_EQ(LogLineColour(form, "welcome"), table::LogColour(1));
+
+    QString box;
+    AnswerMessage(&box, QMessageBox::Ok);
+    hostSession.Close();
+    ASSERT_TRUE(WaitUntil([&] { return form.MenuShown; }, 10000));
+    EXPECT_EQ(box, "One of player has interrupted game!\nPress OK for exit to the main menu...");
+    EXPECT_FALSE(form.Game().State().GameActive);
+    EXPECT_FALSE(form.ChatEdit()->isEnabled());
+}
+
 }  // namespace
