@@ -35,6 +35,8 @@ public:
     TClubSession(std::filesystem::path clubFile, records::TClubRun& run);
 
     const std::filesystem::path& ClubFile() const { return clubFile_; }
+    // Network play keeps its own club; the window switches before a player sits down.
+    void SetClubFile(std::filesystem::path clubFile) { clubFile_ = std::move(clubFile); }
     TPlayerRecord& Player() { return player_; }
     const TPlayerRecord& Player() const { return player_; }
     // 1..5 a club member, 6 a new player, 0 before anyone sat down.

@@ -1,6 +1,8 @@
 #include "shell/dialogs.h"
 
+#include <QButtonGroup>
 #include <QFont>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QMovie>
 #include <QPainter>
@@ -40,9 +42,26 @@ QString RatingText(double rating) { return QString::fromStdString(records::Forma
 
 }  // namespace
 
+bool LanAddressWellFormed(const QString& address) {
+    const QStringList groups = address.split('.');
+    if (groups.size() != 4) {
+        return false;
+    }
+    for (const QString& group : groups) {
+        if (group.isEmpty() || group.size() > 3) {
+            return false;
+        }
+    }
+    return true;
+}
+
 TFormPassword::TFormPassword(int playerSlot, const QString& memberName, const QString& suggestedName,
-                             std::function<bool(const QString&)> checkPassword, QWidget* parent)
-    : QDialog(parent), slot_(playerSlot), checkPassword_(std::move(checkPassword)) {
+                             std::function<bool(const QString&)> checkPassword, QWidget* parent,
+                             const TLanFields* lan)
+    : QDialog(parent), slot_(playerSlot), checkPassword_(std::move(checkPassword)), lan_(lan != nullptr) {
+    if (lan) {
+        fields_ = *lan;
+    }
     setWindowTitle(widgets::UiWord(70));
     setFixedSize(360, 295);
     const bool member = playerSlot >= 1 && playerSlot <= 5;
@@ -70,6 +89,10 @@ TFormPassword::TFormPassword(int playerSlot, const QString& memberName, const QS
     Label4->setStyleSheet("color: rgb(200, 0, 0)");
     Label4->setAlignment(Qt::AlignCenter);
     Label4->hide();
+    if (lan_) {
+        BuildNetworkFields();
+    }
+    const int nameWidth = lan_ ? NetNameWidth : records::ClubNameWidth;
     if (member) {
         Edit1->setText(memberName.left(records::ClubNameWidth));
         Edit1->setEnabled(false);
@@ -78,7 +101,7 @@ TFormPassword::TFormPassword(int playerSlot, const QString& memberName, const QS
         Edit2->setFocus();
     } else {
         const QString trimmed = suggestedName.trimmed();
-        Edit1->setText(!trimmed.isEmpty() && trimmed.size() <= records::ClubNameWidth ? trimmed : widgets::UiWord(74));
+        Edit1->setText(!trimmed.isEmpty() && trimmed.size() <= nameWidth ? trimmed : widgets::UiWord(74));
         Edit1->setFocus();
         Edit1->selectAll();
     }
@@ -89,6 +112,82 @@ TFormPassword::TFormPassword(int playerSlot, const QString& memberName, const QS
     }
     Button1->setAutoDefault(false);
     Button2->setAutoDefault(false);
+}
+
+void TFormPassword::BuildNetworkFields() {
+    setFixedSize(360, 455);
+    Edit1->setMaxLength(NetNameWidth);
+    Button1->move(60, 420);
+    Button2->move(190, 420);
+    Label4->setGeometry(20, 390, 320, 25);
+
+    auto* group = new QGroupBox(widgets::UiWord(108), this);
+    group->setGeometry(20, 186, 320, 70);
+    ServerItem = new QRadioButton(widgets::UiWord(109), group);
+    ServerItem->setGeometry(10, 20, 300, 20);
+    ClientItem = new QRadioButton(widgets::UiWord(110), group);
+    ClientItem->setGeometry(10, 44, 300, 20);
+    auto* roles = new QButtonGroup(this);
+    roles->addButton(ServerItem, 1);
+    roles->addButton(ClientItem, 2);
+    ServerItem->setChecked(true);
+
+    AddressLabel = new QLabel(widgets::UiWord(105), this);
+    AddressLabel->setGeometry(20, 262, 320, 20);
+    Edit4 = new QLineEdit(this);
+    Edit4->setGeometry(20, 284, 320, 26);
+    auto* portLabel = new QLabel(widgets::UiWord(106), this);
+    portLabel->setGeometry(20, 318, 150, 20);
+    Edit5 = new QLineEdit(this);
+    Edit5->setGeometry(20, 340, 150, 26);
+    Edit5->setMaxLength(5);
+    auto* lengthLabel = new QLabel(widgets::UiWord(107), this);
+    lengthLabel->setGeometry(190, 318, 150, 20);
+    SpinEdit1 = new QSpinBox(this);
+    SpinEdit1->setGeometry(190, 340, 150, 26);
+    SpinEdit1->setRange(0, 9999);
+    SpinEdit1->setValue(fields_.SessionLength);
+    SpinEdit1->setEnabled(false);
+    lengthLabel->setEnabled(false);
+
+    Edit5->setText(fields_.Port);
+    RoleChosen(1);
+    connect(roles, &QButtonGroup::idClicked, this, &TFormPassword::RoleChosen);
+    connect(Edit4, &QLineEdit::textChanged, this, &TFormPassword::AddressChanged);
+    connect(Edit5, &QLineEdit::textChanged, this, &TFormPassword::PortChanged);
+    connect(Edit4, &QLineEdit::returnPressed, this, &TFormPassword::Confirm);
+    connect(Edit5, &QLineEdit::returnPressed, this, &TFormPassword::Confirm);
+}
+
+void TFormPassword::RoleChosen(int role) {
+    netRole_ = role;
+    const bool joining = role == 2;
+    AddressLabel->setEnabled(joining);
+    Edit4->setEnabled(joining);
+    Edit4->setText(joining ? fields_.Address : QString());
+}
+
+void TFormPassword::AddressChanged(const QString& text) {
+    for (const QChar c : text) {
+        if (c != '.' && !c.isDigit()) {
+            Edit4->setText(fields_.Address);
+            return;
+        }
+    }
+    if (netRole_ == 2 && !text.isEmpty()) {
+        fields_.Address = text;
+    }
+    Label4->hide();
+}
+
+void TFormPassword::PortChanged(const QString& text) {
+    for (const QChar c : text) {
+        if (c < '0' || c > '9') {
+            Edit5->setText(fields_.Port);
+            return;
+        }
+    }
+    fields_.Port = text;
 }
 
 void TFormPassword::Fail(const QString& text, QLineEdit* focus) {
@@ -111,7 +210,78 @@ void TFormPassword::Confirm() {
         Fail(widgets::UiWord(69), Edit2);
         return;
     }
-    accept();
+    if (!lan_) {
+        accept();
+        return;
+    }
+    if (netRole_ == 2 && !LanAddressWellFormed(Edit4->text())) {
+        Fail(widgets::UiWord(77), Edit4);
+        return;
+    }
+    if (Edit5->text().isEmpty()) {
+        Fail(widgets::UiWord(78), Edit5);
+        return;
+    }
+    if (OnNetConfirm && OnNetConfirm()) {
+        accept();
+    }
+}
+
+TFormWait::TFormWait(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(widgets::UiWord(394));
+    setFixedSize(360, 200);
+    auto line = [this](int top) {
+        auto* label = new QLabel(this);
+        label->setGeometry(20, top, 320, 22);
+        return label;
+    };
+    Label1 = line(20);
+    Label2 = line(60);
+    Label2->setText(widgets::UiWord(397));
+    Label3 = line(86);
+    Label3->setText(widgets::UiWord(398));
+    Label4 = line(112);
+    Label4->setText(widgets::UiWord(399));
+    for (QLabel* joined : {Label2, Label3, Label4}) {
+        joined->hide();
+    }
+    Button1 = DialogButton("Ok", this);
+    Button1->setGeometry(60, 150, 110, 30);
+    Button1->setEnabled(false);
+    Button2 = DialogButton(widgets::UiWord(75), this);
+    Button2->setGeometry(190, 150, 110, 30);
+    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+    Timer1.setInterval(1000);
+    connect(&Timer1, &QTimer::timeout, this, &TFormWait::Tick);
+    Timer1.start();
+}
+
+void TFormWait::SetWaiting(netproto::LanWaiting state) {
+    using netproto::LanWaiting;
+    switch (state) {
+        case LanWaiting::ExpectingPlayers:
+            Label1->setText(widgets::UiWord(395));
+            break;
+        case LanWaiting::ExpectingGame:
+            Label1->setText(widgets::UiWord(396));
+            break;
+        case LanWaiting::ThirdConnected:
+            Label3->show();
+            [[fallthrough]];
+        case LanWaiting::SecondConnected:
+            Label2->show();
+            // A host with a joined player can only start, not cancel.
+            Button1->setEnabled(true);
+            Button2->setEnabled(false);
+            break;
+    }
+}
+
+void TFormWait::Tick() {
+    if (noGame_) {
+        Label1->setText(widgets::UiWord(400));
+    }
 }
 
 TCount MakeCount(const engine::TableState& s, double startRating) {

@@ -1,4 +1,5 @@
-// The player dialog ("Welcome!") outside network mode, the local champions
+// The player dialog ("Welcome!") with its network fields, the waiting
+// dialog of a LAN session ("Please, wait..."), the local champions
 // ("Top Ten"), the round and session information ("General score") and the
 // end-of-cycle dialog.
 #pragma once
@@ -6,42 +7,109 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QStringList>
+#include <QTimer>
 
 #include <functional>
 
 #include "engine/table_state.h"
+#include "net/lan_link.h"
 #include "records/club_file.h"
 #include "widgets/button.h"
 
 namespace shell {
 
+// Four groups of one to three characters between exactly three dots; the
+// range of a group is not checked.
+bool LanAddressWellFormed(const QString& address);
+
+// A name typed in network mode fills the 6-character name of the messages.
+inline constexpr int NetNameWidth = 6;
+
+// What the network fields start from and what they last accepted.
+struct TLanFields {
+    QString Address;   // LanAddress
+    QString Port;      // LanPort
+    int SessionLength = 0;
+};
+
 // The player dialog. For a club member (slot 1..5) the name is fixed and
 // the password is checked by `checkPassword`; a new player (slot 6) types a
-// name and the password twice.
+// name and the password twice. With `lan` it is the dialog of a LAN
+// session: after its checks `OnNetConfirm` runs the waiting and answers
+// whether a session began; only then does the dialog close.
 class TFormPassword : public QDialog {
     Q_OBJECT
 public:
     TFormPassword(int playerSlot, const QString& memberName, const QString& suggestedName,
-                  std::function<bool(const QString& typed)> checkPassword, QWidget* parent = nullptr);
+                  std::function<bool(const QString& typed)> checkPassword, QWidget* parent = nullptr,
+                  const TLanFields* lan = nullptr);
 
     QString Name() const { return Edit1->text().trimmed(); }
     QString Password() const { return Edit2->text(); }
     QString Message() const { return Label4->isHidden() ? QString() : Label4->text(); }
+    bool NetworkMode() const { return lan_; }
+    // 1 the host, 2 a joining program.
+    int NetRole() const { return netRole_; }
+    const TLanFields& Lan() const { return fields_; }
+
+    std::function<bool()> OnNetConfirm;
 
     QLineEdit* Edit1 = nullptr;
     QLineEdit* Edit2 = nullptr;
     QLineEdit* Edit3 = nullptr;
+    QLineEdit* Edit4 = nullptr;
+    QLineEdit* Edit5 = nullptr;
     QLabel* Label4 = nullptr;
+    QLabel* AddressLabel = nullptr;
+    QRadioButton* ServerItem = nullptr;
+    QRadioButton* ClientItem = nullptr;
+    QSpinBox* SpinEdit1 = nullptr;
     widgets::TQulCardsButton* Button1 = nullptr;
     widgets::TQulCardsButton* Button2 = nullptr;
 
 private:
+    void BuildNetworkFields();
+    void RoleChosen(int role);
+    void AddressChanged(const QString& text);
+    void PortChanged(const QString& text);
     void Confirm();
     void Fail(const QString& text, QLineEdit* focus);
 
     int slot_;
     std::function<bool(const QString&)> checkPassword_;
+    bool lan_ = false;
+    int netRole_ = 1;
+    TLanFields fields_;
+};
+
+// The waiting dialog of a LAN session. The window feeds it the session's
+// waiting states; "Ok" accepts (the host starts), "Cancel" rejects.
+class TFormWait : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormWait(QWidget* parent = nullptr);
+
+    void SetWaiting(netproto::LanWaiting state);
+    // NoGameFlag: the state line reads "There are no accessible games" at
+    // the next tick.
+    void SetNoGame(bool on) { noGame_ = on; }
+    bool NoGame() const { return noGame_; }
+
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    widgets::TQulCardsButton* Button1 = nullptr;
+    widgets::TQulCardsButton* Button2 = nullptr;
+    QTimer Timer1;
+
+private:
+    void Tick();
+
+    bool noGame_ = false;
 };
 
 // The information dialog's seven values as text.

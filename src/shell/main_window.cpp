@@ -81,6 +81,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), club_(paths::ComputerClubFile
     recorder_->HistoryDir = paths::HistoryDir();
     recorder_->HistoryBase = records::HistoryBaseName(paths::ComputerClubFileName);
     recorder_->OnDiskError = [this] { Notice(widgets::UiWord(97)); };
+    recorder_->OnCloseLanSockets = [this] { CloseLanSockets(); };
     recorder_->OnEndOfCycle = [this](const records::TChampionEntry& entry) {
         const PlayKind kind = Game().State().AccountState >= 2 ? PlayKind::LocalLoggedIn : PlayKind::Local;
         TFormEndGame dialog(entry.ChampionPlace, entry.ChampionScore, kind, Settings.GifAnimation, this);
@@ -99,7 +100,15 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), club_(paths::ComputerClubFile
     connect(view_, &table::TTableView::RoundFinished, this, &TForm1::RoundFinished);
 
     gifRecorder_ = new recording::TGifRecorder(this, Settings, this);
-    view_->OnDeal = [this] { gifRecorder_->StartGifRecording(); };
+    view_->OnDeal = [this] {
+        if (Game().State().NetMode) {
+            chatEdit_->show();
+            sendButton_->show();
+            chatEdit_->raise();
+            sendButton_->raise();
+        }
+        gifRecorder_->StartGifRecording();
+    };
 
     menuScreen_ = new TMenuScreen(this);
     calendar_ = new calendarview::TCalendarPanels(this, this);
@@ -131,6 +140,21 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), club_(paths::ComputerClubFile
         view_->RepaintHand(2, s.ShowAllCards);
     });
 
+    chatEdit_ = new QLineEdit(this);
+    chatEdit_->hide();
+    connect(chatEdit_, &QLineEdit::returnPressed, this, &TForm1::SendChat);
+    connect(sendButton_, &QPushButton::clicked, this, &TForm1::SendChat);
+    connect(view_, &table::TTableView::GameScreenHidden, this, [this] {
+        chatEdit_->hide();
+        sendButton_->hide();
+    });
+    dealWatch_.OnDealt = [this] {
+        if (Game().State().NetMode && (lanHost_ || lanJoin_)) {
+            SetChatOpen(true);
+        }
+    };
+    game_->AddListener(&dealWatch_);
+
     titleScreen_ = new TTitleScreen(this);
     connect(titleScreen_, &TTitleScreen::Clicked, this, &TForm1::LeaveTitle);
 
@@ -144,6 +168,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), club_(paths::ComputerClubFile
 
 TForm1::~TForm1() {
     timer1_.stop();
+    DropLanSessions();
+    game_->RemoveListener(&dealWatch_);
     media::StopEffects();
     // The input follows the game; it goes before the game does, not with the
     // view's children after it.
@@ -215,6 +241,7 @@ void TForm1::LayoutWindow() {
     menuScreen_->setGeometry(0, 0, l.TableWidth, l.TableHeight);
     const table::GameScreen g = table::LayoutGameScreen(l);
     sendButton_->setGeometry(ToQRect(g.BitBtn1));
+    chatEdit_->setGeometry(ToQRect(g.Edit1));
     ApplyMenuFonts();
     LayoutMenu();
 }
@@ -484,34 +511,212 @@ void TForm1::StartSession(const engine::SessionStart& start) {
     SyncTimer();
 }
 
+void TForm1::UseClubOfMode() {
+    const std::filesystem::path file = Settings.NetMode ? LanClubFile() : ClubFile();
+    club_.SetClubFile(file);
+    recorder_->ClubFile = file;
+}
+
+TLanFields TForm1::LanFields() const {
+    TLanFields lan;
+    lan.Address = QString::fromStdString(Settings.LanAddress);
+    lan.Port = QString::fromStdString(Settings.LanPort);
+    lan.SessionLength = game_->State().SessionLength;
+    return lan;
+}
+
 void TForm1::ClubButtonClick(int k) {
     view_->PlayEffect("WOpenFo", false);
+    UseClubOfMode();
     const auto member = club_.Member(k);
     if (!member) {
         return;
     }
+    const TLanFields lan = LanFields();
     TFormPassword dialog(k, widgets::FromCp1251(member->Name), QString(),
                          [this, k](const QString& typed) { return club_.CheckPassword(k, widgets::ToCp1251(typed)); },
-                         this);
+                         this, Settings.NetMode ? &lan : nullptr);
+    dialog.OnNetConfirm = [this, k, &member, &dialog] {
+        club_.LogIn(k, *member);
+        return OpenLanSession(dialog);
+    };
     widgets::ApplyDialogCursors(&dialog, Settings.CustomCursor);
-    if (dialog.exec() != QDialog::Accepted) {
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    if (dialog.NetworkMode()) {
+        Settings.LanAddress = dialog.Lan().Address.toStdString();
+        Settings.LanPort = dialog.Lan().Port.toStdString();
+    }
+    if (!accepted) {
         return;
     }
+    if (dialog.NetworkMode()) {
+        if (!lanStarted_) {
+            StartSession(club_.Start());
+        }
+        return;
+    }
+    Game().State().NetMode = false;
+    // The send button also takes the access code at a table of one's own.
+    SetChatOpen(true);
     club_.LogIn(k, *member);
     StartSession(club_.Start());
 }
 
 void TForm1::NewPlayerClick() {
     view_->PlayEffect("WOpenFo", false);
-    TFormPassword dialog(6, QString(), widgets::FromCp1251(Settings.PlayerName), {}, this);
+    UseClubOfMode();
+    const TLanFields lan = LanFields();
+    TFormPassword dialog(6, QString(), widgets::FromCp1251(Settings.PlayerName), {}, this,
+                         Settings.NetMode ? &lan : nullptr);
+    dialog.OnNetConfirm = [this, &dialog] {
+        const std::string name = widgets::ToCp1251(dialog.Name());
+        club_.NewPlayer(name, widgets::ToCp1251(dialog.Password()));
+        Settings.PlayerName = name;
+        return OpenLanSession(dialog);
+    };
     widgets::ApplyDialogCursors(&dialog, Settings.CustomCursor);
-    if (dialog.exec() != QDialog::Accepted) {
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    if (dialog.NetworkMode()) {
+        Settings.LanAddress = dialog.Lan().Address.toStdString();
+        Settings.LanPort = dialog.Lan().Port.toStdString();
+    }
+    if (!accepted) {
+        return;
+    }
+    if (dialog.NetworkMode()) {
+        if (!lanStarted_) {
+            StartSession(club_.Start());
+        }
         return;
     }
     const std::string name = widgets::ToCp1251(dialog.Name());
     club_.NewPlayer(name, widgets::ToCp1251(dialog.Password()));
     Settings.PlayerName = name;
+    Game().State().NetMode = false;
+    // The send button also takes the access code at a table of one's own.
+    SetChatOpen(true);
     StartSession(club_.Start());
+}
+
+void TForm1::DropLanSessions() {
+    // A session may be the sender of the signal being handled: it goes
+    // when the event loop comes back.
+    if (lanHost_) {
+        lanHost_->Close();
+        lanHost_.release()->deleteLater();
+    }
+    if (lanJoin_) {
+        lanJoin_->Leave();
+        lanJoin_.release()->deleteLater();
+    }
+}
+
+void TForm1::CloseLanSockets() {
+    SetChatOpen(false);
+    if (lanHost_) {
+        lanHost_->Close();
+    }
+    if (lanJoin_) {
+        lanJoin_->Leave();
+    }
+}
+
+bool TForm1::OpenLanSession(const TFormPassword& dialog) {
+    DropLanSessions();
+    lanStarted_ = false;
+    SetChatOpen(false);
+    const QByteArray ownName = QByteArray::fromStdString(club_.Player().Name);
+    const quint16 port = static_cast<quint16>(dialog.Lan().Port.toUInt());
+    TFormWait wait(this);
+    widgets::ApplyDialogCursors(&wait, Settings.CustomCursor);
+    waitDialog_ = &wait;
+    if (dialog.NetRole() == 1) {
+        lanHost_ = std::make_unique<net::LanHostSession>(Game());
+        connect(lanHost_.get(), &net::LanHostSession::WaitingStateChanged, &wait, &TFormWait::SetWaiting);
+        connect(lanHost_.get(), &net::LanHostSession::ChatLineArrived, this, &TForm1::ChatArrived);
+        connect(lanHost_.get(), &net::LanHostSession::ConnectionLost, this,
+                [this](netproto::LanLoss loss, const QString&) { LanLost(loss); });
+        QString error;
+        if (!lanHost_->Listen(LanListenAddress, port, ownName, &error)) {
+            waitDialog_ = nullptr;
+            DropLanSessions();
+            Notice(error);
+            return false;
+        }
+        wait.SetWaiting(netproto::LanWaiting::ExpectingPlayers);
+    } else {
+        lanJoin_ = std::make_unique<net::LanJoinSession>(Game());
+        connect(lanJoin_.get(), &net::LanJoinSession::WaitingStateChanged, &wait, &TFormWait::SetWaiting);
+        connect(lanJoin_.get(), &net::LanJoinSession::ChatLineArrived, this, &TForm1::ChatArrived);
+        connect(lanJoin_.get(), &net::LanJoinSession::ConnectionLost, this,
+                [this](netproto::LanLoss loss, const QString&) { LanLost(loss); });
+        connect(lanJoin_.get(), &net::LanJoinSession::SessionEnded, this, [this] { SetChatOpen(false); });
+        // The host's deal may follow the seat in the same read: the table
+        // must be laid out before this signal returns.
+        connect(
+            lanJoin_.get(), &net::LanJoinSession::SeatGiven, this,
+            [this](int) {
+                lanStarted_ = true;
+                StartSession(club_.Start());
+                if (waitDialog_) {
+                    waitDialog_->accept();
+                }
+            },
+            Qt::DirectConnection);
+        wait.SetWaiting(netproto::LanWaiting::ExpectingGame);
+        wait.SetNoGame(true);
+        lanJoin_->Join(dialog.Lan().Address, port, ownName);
+    }
+    const bool accepted = wait.exec() == QDialog::Accepted;
+    waitDialog_ = nullptr;
+    if (!accepted) {
+        DropLanSessions();
+        return false;
+    }
+    return true;
+}
+
+void TForm1::SetChatOpen(bool open) {
+    chatEdit_->setEnabled(open);
+    sendButton_->setEnabled(open);
+}
+
+void TForm1::ChatArrived(int kind, const QByteArray& text) {
+    view_->AddLogLine(kind, "s" + widgets::FromCp1251(text.toStdString()));
+    view_->PlayEffect("WToMenK", false);
+}
+
+void TForm1::SendChat() {
+    const QString text = chatEdit_->text();
+    if (text.isEmpty() || !chatEdit_->isEnabled()) {
+        return;
+    }
+    const QByteArray bytes = QByteArray::fromStdString(widgets::ToCp1251(text));
+    const bool sent = lanHost_ ? lanHost_->SendChatLine(bytes) : lanJoin_ && lanJoin_->SendChatLine(bytes);
+    if (!sent) {
+        return;
+    }
+    view_->AddLogLine(Game().State().NetRole, "s" + text);
+    chatEdit_->clear();
+}
+
+void TForm1::LanLost(netproto::LanLoss loss) {
+    SetChatOpen(false);
+    if (loss == netproto::LanLoss::NoGame) {
+        if (waitDialog_) {
+            waitDialog_->SetNoGame(true);
+        }
+        return;
+    }
+    if (MenuShown) {
+        return;
+    }
+    view_->PlayEffect("WWrongs", false);
+    QMessageBox::critical(this, Product(),
+                          widgets::ForDisplay(widgets::UiWord(112) + " " + widgets::UiWord(101) + "\n\r" +
+                                              widgets::UiWord(102)));
+    Game().AbandonSession();
+    GameScreenLeft();
 }
 
 void TForm1::TopTenClick() {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
@@ -25,7 +26,9 @@
 #include "records/club_file.h"
 #include "settings/settings.h"
 #include "historyview/history_viewer.h"
+#include "net/lan_session.h"
 #include "options/options_host.h"
+#include "shell/dialogs.h"
 #include "shell/menu_buttons.h"
 #include "shell/menu_screen.h"
 #include "shell/send_button.h"
@@ -56,6 +59,17 @@ public:
     void ShowGameScreen() override;
 };
 
+// Tells the window when a round was dealt, from here or from a LAN host.
+class TDealWatch : public engine::GameListener {
+public:
+    std::function<void()> OnDealt;
+    void RoundDealt(const engine::DeckImage&, bool) override {
+        if (OnDealt) {
+            OnDealt();
+        }
+    }
+};
+
 class TForm1 : public QWidget, public options::TOptionsHost {
     Q_OBJECT
 public:
@@ -73,6 +87,8 @@ public:
 
     settings::TSettings Settings;
     records::TClubRun ClubRun;
+    // Where a hosted LAN session listens; tests keep it on the loopback.
+    QHostAddress LanListenAddress = QHostAddress::Any;
 
     engine::URummyInt& Game() { return *game_; }
     TGameTable* View() const { return view_; }
@@ -85,6 +101,10 @@ public:
     const historyview::THistoryViewerState& HistoryState() const { return historyState_; }
     int LastOptionsPage() const { return lastOptionsPage_; }
     TSendButton* SendButton() const { return sendButton_; }
+    // The chat input of a LAN table (BitBtn1 is the send button).
+    QLineEdit* ChatEdit() const { return chatEdit_; }
+    net::LanHostSession* LanHost() const { return lanHost_.get(); }
+    net::LanJoinSession* LanJoin() const { return lanJoin_.get(); }
     QMenu* PopupMenu() const { return popupMenu_; }
     QAction* CountItem() const { return countItem_; }
     QAction* QuitItem() const { return quitItem_; }
@@ -180,6 +200,18 @@ private:
     bool Ask(const QString& text);
     void Notice(const QString& text);
     std::optional<records::TClubFile> ReadClub() const;
+    void UseClubOfMode();
+    TLanFields LanFields() const;
+    // Network mode: opens the host's or the joiner's session for the
+    // confirmed dialog and waits in the waiting dialog; true when a session
+    // began (the host's "Ok", or the joiner's seat, whose session has started).
+    bool OpenLanSession(const TFormPassword& dialog);
+    void DropLanSessions();
+    void CloseLanSockets();
+    void ChatArrived(int kind, const QByteArray& text);
+    void SendChat();
+    void LanLost(netproto::LanLoss loss);
+    void SetChatOpen(bool open);
 
     // Declared before the records, which keep its player record.
     club::TClubSession club_;
@@ -192,6 +224,12 @@ private:
     TMenuScreen* menuScreen_ = nullptr;
     std::unique_ptr<TMenuButtons> menuButtons_;
     TSendButton* sendButton_ = nullptr;
+    QLineEdit* chatEdit_ = nullptr;
+    std::unique_ptr<net::LanHostSession> lanHost_;
+    std::unique_ptr<net::LanJoinSession> lanJoin_;
+    TFormWait* waitDialog_ = nullptr;
+    bool lanStarted_ = false;
+    TDealWatch dealWatch_;
     QMenu* popupMenu_ = nullptr;
     QAction* countItem_ = nullptr;
     QAction* quitItem_ = nullptr;

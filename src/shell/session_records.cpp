@@ -39,7 +39,11 @@ void TSessionRecords::StoreClubLine(const engine::TableState& state, const engin
     }
 }
 
-void TSessionRecords::CloseLanSockets() {}
+void TSessionRecords::CloseLanSockets() {
+    if (OnCloseLanSockets) {
+        OnCloseLanSockets();
+    }
+}
 
 void TSessionRecords::ShowEndOfCycle(const engine::TableState&, const engine::SessionSummary&) {
     if (OnEndOfCycle) {

@@ -1,6 +1,7 @@
 // The record keepers of a left table in play against the computer: the
 // history entry and the player's club line (with the champions at the end of
-// a cycle). Account, statistics and network steps have nothing to do here.
+// a cycle), and the closing of a LAN session's sockets. Account and
+// statistics steps have nothing to do here.
 #pragma once
 
 #include <filesystem>
@@ -24,6 +25,8 @@ public:
     std::string HistoryBase;
     // Called when the club file could not be written.
     std::function<void()> OnDiskError;
+    // Leaving a LAN table closes this program's sockets.
+    std::function<void()> OnCloseLanSockets;
     // The end-of-cycle dialog with the champions' answer.
     std::function<void(const records::TChampionEntry&)> OnEndOfCycle;
 
