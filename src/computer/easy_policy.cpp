@@ -42,26 +42,6 @@ bool CompletesMeld(const TableState& state, int seat, const CardSlot& card) {
     return false;
 }
 
-// Hand scores without each card, best first; ties keep the lower slot.
-std::vector<std::pair<std::int32_t, int>> Discards(const TableState& state, int seat) {
-    std::vector<std::pair<std::int32_t, int>> scored;
-    TableState scratch = state;
-    TBestSplit split{};
-    for (int i = 1; i <= state.HandCount[seat]; ++i) {
-        scratch.HandCards[seat] = state.HandCards[seat];
-        scratch.HandRank[seat] = state.HandRank[seat];
-        scratch.HandPoints[seat] = state.HandPoints[seat];
-        engine::SetHandSlot(scratch, seat, i, CardSlot{});
-        engine::SortHand(scratch, seat);
-        scored.emplace_back(EvaluateHand(scratch, scratch.HandCards[seat], scratch.HandRank[seat],
-                                         scratch.HandPoints[seat], split),
-                            i);
-    }
-    std::stable_sort(scored.begin(), scored.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
-    return scored;
-}
-
 bool EndIsClose(const TableState& state, int seat) {
     if (state.StockNext >= EasyHoldStockNext) return true;
     for (int other = 1; other <= 3; ++other) {
@@ -86,7 +66,7 @@ Move EasyMove(const TableState& state, int seat, std::mt19937_64& rng) {
     // The standard computer's play; a lay is followed only when it leads out
     // of the hand this turn or the round is about to end.
     const Move standard = ComputerMove(state, seat);
-    const std::vector<std::pair<std::int32_t, int>> discards = Discards(state, seat);
+    const std::vector<std::pair<std::int32_t, int>> discards = ScoredDiscards(state, seat);
     if (standard.Kind == engine::MoveKind::Lay) {
         TBestSplit split{};
         const bool goesOut =

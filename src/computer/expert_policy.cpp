@@ -124,24 +124,8 @@ std::vector<std::vector<CardCode>> MeldsInHand(const std::vector<CardSlot>& hand
 // The score of the hand without each of its cards, as the standard policy
 // weighs a discard; the best first, the lower slot first on a tie.
 std::vector<int> DiscardOrder(const TableState& world, int seat) {
-    const int count = world.HandCount[seat];
-    std::vector<std::pair<std::int32_t, int>> scored;
-    TableState scratch = world;
-    TBestSplit split{};
-    for (int i = 1; i <= count; ++i) {
-        scratch.HandCards[seat] = world.HandCards[seat];
-        scratch.HandRank[seat] = world.HandRank[seat];
-        scratch.HandPoints[seat] = world.HandPoints[seat];
-        engine::SetHandSlot(scratch, seat, i, CardSlot{});
-        engine::SortHand(scratch, seat);
-        scored.emplace_back(EvaluateHand(scratch, scratch.HandCards[seat], scratch.HandRank[seat],
-                                         scratch.HandPoints[seat], split),
-                            i);
-    }
-    std::stable_sort(scored.begin(), scored.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
     std::vector<int> slots;
-    for (const auto& entry : scored) slots.push_back(entry.second);
+    for (const auto& entry : ScoredDiscards(world, seat)) slots.push_back(entry.second);
     return slots;
 }
 

@@ -1,5 +1,7 @@
 #include "move_policy.h"
 
+#include <algorithm>
+
 #include "engine/rules.h"
 #include "table_view.h"
 
@@ -177,6 +179,19 @@ std::uint8_t ComputerDecide(const TableState& state, Selection& sel, int seat, i
         return DrawChoice(state, seat);
     }
     return PlayChoice(state, sel, seat);
+}
+
+std::vector<std::pair<std::int32_t, int>> ScoredDiscards(const TableState& state, int seat) {
+    const HandImage base = HandOf(state, seat);
+    Trials trials(state, seat, base);
+    TBestSplit split{};
+    std::vector<std::pair<std::int32_t, int>> scored;
+    for (int i = 1; i <= state.HandCount[seat]; ++i) {
+        scored.emplace_back(trials.Without(i, split), i);
+    }
+    std::stable_sort(scored.begin(), scored.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    return scored;
 }
 
 engine::Move ComputerMove(const TableState& state, int seat) {

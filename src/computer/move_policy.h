@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "computer/hand_analysis.h"
 #include "engine/events.h"
@@ -28,6 +30,10 @@ inline constexpr int HoldBackHandCount = 3;
 // discards instead. The table itself is never changed.
 std::uint8_t ComputerDecide(const engine::TableState& state, engine::Selection& sel, int seat,
                             int kind);
+
+// The hand's score without each of its cards, as (score, hand slot), the
+// best first; a tie keeps the lower slot first.
+std::vector<std::pair<std::int32_t, int>> ScoredDiscards(const engine::TableState& state, int seat);
 
 // The decision of `seat` in its draw or play phase as the move it makes.
 engine::Move ComputerMove(const engine::TableState& state, int seat);
