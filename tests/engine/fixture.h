@@ -85,6 +85,15 @@ struct TestTable {
             s.DeckPoints[s.StockNext + k] = card.Points;
         }
     }
+    // The stock runs dry: its cards go onto the pile, drawn long ago onto
+    // nothing the case tracks.
+    void EmptyTheStock() {
+        while (s.StockCount > 0) {
+            SetPileSlot(s, ++s.PileCount, DeckSlot(s, s.StockNext));
+            ++s.StockNext;
+            --s.StockCount;
+        }
+    }
     void Select(int seat, const std::string& ascii) {
         ResetSelection(sel);
         for (const CardCode& c : Cards(ascii)) {

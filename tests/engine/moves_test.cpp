@@ -231,13 +231,7 @@ TEST(RoundEnd, EmptyStockDiscard) {
         t.Hand(3, "Kc Qc 10s");
         t.Pile("9h");
         t.Stock();
-        // Everything else is gone from the stock: drawn long ago onto nothing
-        // the case tracks, so put it on the pile instead.
-        while (t.s.StockCount > 0) {
-            SetPileSlot(t.s, ++t.s.PileCount, DeckSlot(t.s, t.s.StockNext));
-            ++t.s.StockNext;
-            --t.s.StockCount;
-        }
+        t.EmptyTheStock();
         t.s.TurnPhase = 11;
         t.s.HasLaid[1] = 2;
         const int pileBefore = t.s.PileCount;
@@ -270,11 +264,7 @@ TEST(RoundEnd, ADeadHeatAtTheLocalDiscardRepaintsTheHand) {
     t.Hand(3, "Kc Qc 10s");
     t.Pile("9h");
     t.Stock();
-    while (t.s.StockCount > 0) {
-        SetPileSlot(t.s, ++t.s.PileCount, DeckSlot(t.s, t.s.StockNext));
-        ++t.s.StockNext;
-        --t.s.StockCount;
-    }
+    t.EmptyTheStock();
     t.s.TurnPhase = 13;
     t.Select(3, "Qc");
     ASSERT_EQ(t.Play(3, 2, 0), MoveCheck::Ok);

@@ -17,16 +17,7 @@ namespace {
 using namespace servicecodec;
 
 TQulUser User(const std::string& nick) {
-    TQulUser u;
-    u.Nick = nick;
-    u.Pw = "secret1";
-    u.City = "Paris";
-    u.Country1 = "France";
-    u.Country2 = "1-015";
-    u.Sex = 'F';
-    u.EMail = nick + "@mail.org";
-    u.DateR = "01.02.2024";
-    return u;
+    return harness::TestUser(nick);
 }
 
 class AccountGuardTest : public ::testing::Test {

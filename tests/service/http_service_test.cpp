@@ -37,16 +37,7 @@ protected:
     std::string Tour(const ServiceRequest& r) { return service_->Post("/tour.php", r.Body).Body; }
 
     TQulUser User(const std::string& nick, const std::string& city = "Paris") {
-        TQulUser u;
-        u.Nick = nick;
-        u.Pw = "secret1";
-        u.City = city;
-        u.Country1 = "France";
-        u.Country2 = "1-015";
-        u.Sex = 'F';
-        u.EMail = nick + "@mail.org";
-        u.DateR = "01.02.2024";
-        return u;
+        return harness::TestUser(nick, city);
     }
 
     harness::PgCluster* pg_ = nullptr;

@@ -292,4 +292,17 @@ bool TcpClient::ClosedByPeer(int timeoutMs) {
     return false;
 }
 
+servicecodec::TQulUser TestUser(const std::string& nick, const std::string& city) {
+    servicecodec::TQulUser u;
+    u.Nick = nick;
+    u.Pw = "secret1";
+    u.City = city;
+    u.Country1 = "France";
+    u.Country2 = "1-015";
+    u.Sex = 'F';
+    u.EMail = nick + "@mail.org";
+    u.DateR = "01.02.2024";
+    return u;
+}
+
 }  // namespace harness

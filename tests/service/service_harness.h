@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "online/service_records.h"
+
 namespace harness {
 
 struct HttpAnswer {
@@ -73,6 +75,8 @@ private:
 };
 
 std::string MakeTempDir(const std::string& prefix);
+// An account the service accepts, named `nick`, password "secret1".
+servicecodec::TQulUser TestUser(const std::string& nick, const std::string& city = "Paris");
 void RemoveTree(const std::string& path);
 
 }  // namespace harness
