@@ -100,6 +100,9 @@ struct SessionStart {
     std::string PlayerName;                    // code page 1251
     std::int32_t GameNo = 0;                   // rounds played before this session
     std::int32_t StartScore = 0;               // total score before this session
+    // At a LAN or online table whose link has set up the network state;
+    // otherwise the session is at a table of one's own.
+    bool Networked = false;
 };
 
 // The values a left session hands to the record keepers.

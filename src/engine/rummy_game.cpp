@@ -767,6 +767,10 @@ void URummyInt::StartSession(const SessionStart& start) {
     state_.PlayerName = start.PlayerName;
     state_.GameNo = start.GameNo;
     state_.StartScore = start.StartScore;
+    if (!start.Networked) {
+        state_.NetMode = false;
+        state_.OnlineMode = false;
+    }
     DealRound(false);
 }
 

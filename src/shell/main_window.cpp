@@ -504,10 +504,11 @@ void TForm1::StartSession(const engine::SessionStart& start) {
     MenuShown = false;
     timer1_.stop();
     HideMenu();
-    SetTableItems(true);
     std::mt19937 rng(std::random_device{}());
     view_->Graphics().PickBack(QDate::currentDate().dayOfWeek(), rng);
     Game().StartSession(start);
+    // The popup's items follow the kind of table the session is at.
+    SetTableItems(true);
     SyncTimer();
 }
 
@@ -542,24 +543,14 @@ void TForm1::ClubButtonClick(int k) {
     };
     widgets::ApplyDialogCursors(&dialog, Settings.CustomCursor);
     const bool accepted = dialog.exec() == QDialog::Accepted;
-    if (dialog.NetworkMode()) {
-        Settings.LanAddress = dialog.Lan().Address.toStdString();
-        Settings.LanPort = dialog.Lan().Port.toStdString();
-    }
+    const bool network = KeepLanFields(dialog);
     if (!accepted) {
         return;
     }
-    if (dialog.NetworkMode()) {
-        if (!lanStarted_) {
-            StartSession(club_.Start());
-        }
-        return;
+    if (!network) {
+        club_.LogIn(k, *member);
     }
-    Game().State().NetMode = false;
-    // The send button also takes the access code at a table of one's own.
-    SetChatOpen(true);
-    club_.LogIn(k, *member);
-    StartSession(club_.Start());
+    StartChosenSession(network);
 }
 
 void TForm1::NewPlayerClick() {
@@ -576,26 +567,44 @@ void TForm1::NewPlayerClick() {
     };
     widgets::ApplyDialogCursors(&dialog, Settings.CustomCursor);
     const bool accepted = dialog.exec() == QDialog::Accepted;
-    if (dialog.NetworkMode()) {
-        Settings.LanAddress = dialog.Lan().Address.toStdString();
-        Settings.LanPort = dialog.Lan().Port.toStdString();
-    }
+    const bool network = KeepLanFields(dialog);
     if (!accepted) {
         return;
     }
-    if (dialog.NetworkMode()) {
+    if (!network) {
+        const std::string name = widgets::ToCp1251(dialog.Name());
+        club_.NewPlayer(name, widgets::ToCp1251(dialog.Password()));
+        Settings.PlayerName = name;
+    }
+    StartChosenSession(network);
+}
+
+bool TForm1::KeepLanFields(const TFormPassword& dialog) {
+    if (!dialog.NetworkMode()) {
+        return false;
+    }
+    Settings.LanAddress = dialog.Lan().Address.toStdString();
+    Settings.LanPort = dialog.Lan().Port.toStdString();
+    return true;
+}
+
+void TForm1::StartChosenSession(bool network) {
+    if (network) {
+        // A joiner's session started when the host gave it its seat.
         if (!lanStarted_) {
-            StartSession(club_.Start());
+            StartSession(LanStart());
         }
         return;
     }
-    const std::string name = widgets::ToCp1251(dialog.Name());
-    club_.NewPlayer(name, widgets::ToCp1251(dialog.Password()));
-    Settings.PlayerName = name;
-    Game().State().NetMode = false;
     // The send button also takes the access code at a table of one's own.
     SetChatOpen(true);
     StartSession(club_.Start());
+}
+
+engine::SessionStart TForm1::LanStart() const {
+    engine::SessionStart start = club_.Start();
+    start.Networked = true;
+    return start;
 }
 
 void TForm1::DropLanSessions() {
@@ -657,7 +666,7 @@ bool TForm1::OpenLanSession(const TFormPassword& dialog) {
             lanJoin_.get(), &net::LanJoinSession::SeatGiven, this,
             [this](int) {
                 lanStarted_ = true;
-                StartSession(club_.Start());
+                StartSession(LanStart());
                 if (waitDialog_) {
                     waitDialog_->accept();
                 }

@@ -206,6 +206,11 @@ private:
     // confirmed dialog and waits in the waiting dialog; true when a session
     // began (the host's "Ok", or the joiner's seat, whose session has started).
     bool OpenLanSession(const TFormPassword& dialog);
+    // The LAN fields of the player dialog go to the settings; true in network mode.
+    bool KeepLanFields(const TFormPassword& dialog);
+    // After the player dialog: the LAN session it opened, or a table of one's own.
+    void StartChosenSession(bool network);
+    engine::SessionStart LanStart() const;
     void DropLanSessions();
     void CloseLanSockets();
     void ChatArrived(int kind, const QByteArray& text);

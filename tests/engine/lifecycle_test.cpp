@@ -508,4 +508,15 @@ TEST(OnlineClock, MovesRestartIt) {
     EXPECT_EQ(t.s.MoveClockSeat, 2) << "after a discard the next seat's clock runs";
 }
 
+TEST(Lifecycle, ASessionAtATableOfOnesOwnLeavesTheNetworkBehind) {
+    for (const bool networked : {false, true}) {
+        LocalTable t(3);
+        t.game.State().NetMode = true;   // as a LAN link leaves it
+        t.game.StartSession(SessionStart{NewPlayerSlot, "Ann", 0, 0, networked});
+        EXPECT_EQ(t.game.State().NetMode, networked) << networked;
+        EXPECT_EQ(t.game.State().PlayerName, "Ann");
+        EXPECT_EQ(t.game.State().DealState, DealtWaiting);
+    }
+}
+
 }  // namespace

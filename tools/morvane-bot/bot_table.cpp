@@ -25,6 +25,7 @@ void BotTable::SitDown(const std::string& name) {
     engine::SessionStart start;
     start.PlayerSlot = engine::NewPlayerSlot;
     start.PlayerName = name;
+    start.Networked = true;   // the bot always sits at a table its link has set up
     game_.StartSession(start);
 }
 
