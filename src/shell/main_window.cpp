@@ -74,8 +74,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), club_(paths::ComputerClubFile
     view_->SetDriveTimer(false);
     game_ = std::make_unique<engine::URummyInt>(*view_);
     view_->AttachGame(game_.get());
-    game_->SetSeatController(1, &seat1_);
-    game_->SetSeatController(2, &seat2_);
+    SeatComputers(engine::SessionStart{});
     recorder_ = std::make_unique<TSessionRecords>(club_.Player(), ClubRun);
     recorder_->ClubFile = ClubFile();
     recorder_->HistoryDir = paths::HistoryDir();
@@ -331,6 +330,7 @@ void TForm1::showEvent(QShowEvent* event) {
 
 void TForm1::FirstPaintSteps() {
     Settings = settings::LoadSettings(paths::SettingsFile());
+    Extra = settings::ReadExtraSettings(paths::InDataDir(settings::ExtraSettingsFileName));
     ApplySettings();
 
     for (const auto& path : {ClubFile(), LanClubFile()}) {
@@ -506,10 +506,29 @@ void TForm1::StartSession(const engine::SessionStart& start) {
     HideMenu();
     std::mt19937 rng(std::random_device{}());
     view_->Graphics().PickBack(QDate::currentDate().dayOfWeek(), rng);
+    SeatComputers(start);
     Game().StartSession(start);
     // The popup's items follow the kind of table the session is at.
     SetTableItems(true);
     SyncTimer();
+}
+
+void TForm1::SeatComputers(const engine::SessionStart& start) {
+    // A session that is not networked leaves the network state behind it.
+    engine::TableState table = Game().State();
+    if (!start.Networked) {
+        table.NetMode = false;
+        table.OnlineMode = false;
+    }
+    const computer::Strength chosen =
+        computer::StrengthFromName(Extra.ComputerStrength).value_or(computer::Strength::Standard);
+    seatStrength_ = computer::StrengthFor(engine::GameModeOf(table), chosen);
+    std::random_device random;
+    for (int seat = 1; seat <= 2; ++seat) {
+        auto made = computer::MakeComputerSeat(seatStrength_, Game(), (std::uint64_t{random()} << 32) | random());
+        Game().SetSeatController(seat, made.get());
+        computerSeats_[static_cast<std::size_t>(seat - 1)] = std::move(made);
+    }
 }
 
 void TForm1::UseClubOfMode() {
@@ -741,6 +760,13 @@ void TForm1::TopTenClick() {
 
 void TForm1::OptionsClick() {
     options::OpenOptions(*this, lastOptionsPage_, musicBoxGuard_, this);
+    SaveExtraSettings();
+}
+
+void TForm1::SaveExtraSettings() {
+    if (!settings::WriteExtraSettings(paths::InDataDir(settings::ExtraSettingsFileName), Extra)) {
+        Notice(widgets::UiWord(97));
+    }
 }
 
 void TForm1::HistoryClick() {
@@ -903,6 +929,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     }
     media::StopEffects();
     settings::SaveSettings(paths::SettingsFile(), Settings);
+    settings::WriteExtraSettings(paths::InDataDir(settings::ExtraSettingsFileName), Extra);
     if (inGame) {
         RemovePlayerFromClub();
     }

@@ -147,23 +147,12 @@ TEST(WaitDialog, HostMayStartOnlyOnceSomebodyJoined) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return wait.Label1->text() == "There are no accessible games"; }, 3000));
 }
 
-TEST(LanTable, WindowHostsChatsAndLosesTheJoiner) {
-    DataDir data;
-    data.Configure([](settings::TSettings& s) { s.NetMode = true; });
-    shell::TForm1 form;
-    form.LanListenAddress = QHostAddress::LocalHost;
-    form.SetRoundTickMs(5);
-    Start(form);
-    ASSERT_FALSE(form.Stopped);
+// The window hosts on a free loopback port from "New Player" as "Hostes";
+// the bot's table `joiner` joins as "Ann" once the waiting dialog is up, and
+// the window starts the session. Answers the waiting dialog's state line.
+QString HostWithAnn(shell::TForm1& form, bot::BotTable& joiner, net::LanJoinSession& joinSession) {
     const quint16 port = FreePort();
-
-    bot::BotTable joiner;
-    net::LanJoinSession joinSession(joiner.Game());
-    std::vector<std::pair<int, QByteArray>> joinerChats;
     QObject::connect(&joinSession, &net::LanJoinSession::SeatGiven, [&joiner](int) { joiner.SitDown("Ann"); });
-    QObject::connect(&joinSession, &net::LanJoinSession::ChatLineArrived,
-                     [&joinerChats](int kind, const QByteArray& text) { joinerChats.emplace_back(kind, text); });
-
     QString waitLine;
     std::unique_ptr<QTimer> password(OnEachModal<shell::TFormPassword>([port](shell::TFormPassword* dialog) {
         if (dialog->Edit5->text() == QString::number(port)) {
@@ -184,15 +173,40 @@ TEST(LanTable, WindowHostsChatsAndLosesTheJoiner) {
             QTest::mouseClick(dialog->Button1, Qt::LeftButton);
         }
     }));
-    QTest::mouseClick(form.TitleScreen(), Qt::LeftButton, {}, form.TitleScreen()->rect().center());
+    if (form.TitleShown) {
+        QTest::mouseClick(form.TitleScreen(), Qt::LeftButton, {}, form.TitleScreen()->rect().center());
+    }
     QTest::mouseClick(form.MenuButtons().NewPlayerButton(), Qt::LeftButton, {},
                       form.MenuButtons().NewPlayerButton()->rect().center());
-    password.reset();
-    wait.reset();
-    EXPECT_EQ(waitLine, "Expectation of connection of other players...");
-    ASSERT_TRUE(WaitUntil([&] { return form.Game().State().GameActive && joiner.State().GameActive; }, 10000));
+    EXPECT_TRUE(WaitUntil([&] { return form.Game().State().GameActive && joiner.State().GameActive; }, 10000));
     EXPECT_EQ(form.Settings.LanPort, std::to_string(port));
+    return waitLine;
+}
+
+TEST(LanTable, WindowHostsChatsAndLosesTheJoiner) {
+    DataDir data;
+    data.Configure([](settings::TSettings& s) { s.NetMode = true; });
+    // Expert seats are a choice of one's own table: the seat the host's
+    // computer plays at a LAN table is the standard one.
+    ASSERT_TRUE(settings::WriteExtraSettings(data.Path() / settings::ExtraSettingsFileName,
+                                             settings::TExtraSettings{"expert"}));
+    shell::TForm1 form;
+    form.LanListenAddress = QHostAddress::LocalHost;
+    form.SetRoundTickMs(5);
+    Start(form);
+    ASSERT_FALSE(form.Stopped);
+
+    bot::BotTable joiner;
+    net::LanJoinSession joinSession(joiner.Game());
+    std::vector<std::pair<int, QByteArray>> joinerChats;
+    QObject::connect(&joinSession, &net::LanJoinSession::ChatLineArrived,
+                     [&joinerChats](int kind, const QByteArray& text) { joinerChats.emplace_back(kind, text); });
+    const QString waitLine = HostWithAnn(form, joiner, joinSession);
+    EXPECT_EQ(waitLine, "Expectation of connection of other players...");
+    ASSERT_TRUE(form.Game().State().GameActive);
     EXPECT_FALSE(form.MenuShown);
+    EXPECT_EQ(form.Extra.ComputerStrength, "expert");
+    EXPECT_EQ(form.SeatStrength(), computer::Strength::Standard);
 
     // Ann sits at the host's left: her name is on a plate of the table.
     bool nameShown = false;
