@@ -91,7 +91,59 @@ private:
     bool kept_ = false;
 };
 
+struct TTextSink {
+    std::string Text;
+    std::size_t Limit = 0;
+    bool TooLong = false;
+};
+
+std::size_t WriteText(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* sink = static_cast<TTextSink*>(user);
+    const std::size_t total = size * count;
+    if (sink->Text.size() + total > sink->Limit) {
+        sink->TooLong = true;
+        return 0;   // stops the transfer
+    }
+    sink->Text.append(data, total);
+    return total;
+}
+
+// The settings every request shares: plain web addresses only (the server
+// base comes from the settings file), a few redirects, both time limits.
+void CommonOptions(CURL* curl, const std::string& url, const TDownloadOptions& options, char* errorText) {
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.ConnectTimeout.count()));
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(options.TotalTimeout.count()));
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+}
+
 }  // namespace
+
+std::optional<std::string> FetchText(const std::string& url, std::size_t maxBytes, const TDownloadOptions& options) {
+    GlobalInit();
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+        return std::nullopt;
+    }
+    TTextSink sink{{}, maxBytes};
+    char errorText[CURL_ERROR_SIZE] = {};
+    CommonOptions(curl, url, options, errorText);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteText);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    const CURLcode code = curl_easy_perform(curl);
+    long httpCode = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &httpCode);
+    curl_easy_cleanup(curl);
+    if (code != CURLE_OK || sink.TooLong || httpCode != 200) {
+        return std::nullopt;
+    }
+    return std::move(sink.Text);
+}
 
 std::optional<std::string_view> DownloadFileName(int which) {
     if (which < 1 || which > DownloadFileCount) {
@@ -126,18 +178,9 @@ TDownloadResult DownloadFile(const std::string& url, const fs::path& target, con
     }
     TSink sink{temp.Fd()};
     char errorText[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    // Only plain web addresses: the server base comes from the settings file.
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.ConnectTimeout.count()));
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(options.TotalTimeout.count()));
+    CommonOptions(curl, url, options, errorText);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
     const CURLcode code = curl_easy_perform(curl);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.HttpCode);
     curl_easy_cleanup(curl);

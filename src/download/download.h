@@ -73,6 +73,10 @@ struct TDownloadResult {
 TDownloadResult DownloadFile(const std::string& url, const std::filesystem::path& target,
                              const TDownloadOptions& options);
 
+// A short text answer of a GET: the body when the server answers 200 with at
+// most `maxBytes` bytes; nullopt on any failure or a longer answer.
+std::optional<std::string> FetchText(const std::string& url, std::size_t maxBytes, const TDownloadOptions& options);
+
 // DownloadLibrary(which): the file of number `which` from the download path
 // of the server into the folder, with the hooks called around it.
 TDownloadResult DownloadLibrary(int which, const TDownloadOptions& options,

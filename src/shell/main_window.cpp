@@ -556,6 +556,7 @@ void TForm1::ClubButtonClick(int k) {
     TFormPassword dialog(k, widgets::FromCp1251(member->Name), QString(),
                          [this, k](const QString& typed) { return club_.CheckPassword(k, widgets::ToCp1251(typed)); },
                          this, Settings.NetMode ? &lan : nullptr);
+    PrepareLanDialog(dialog);
     dialog.OnNetConfirm = [this, k, &member, &dialog] {
         club_.LogIn(k, *member);
         return OpenLanSession(dialog);
@@ -578,6 +579,7 @@ void TForm1::NewPlayerClick() {
     const TLanFields lan = LanFields();
     TFormPassword dialog(6, QString(), widgets::FromCp1251(Settings.PlayerName), {}, this,
                          Settings.NetMode ? &lan : nullptr);
+    PrepareLanDialog(dialog);
     dialog.OnNetConfirm = [this, &dialog] {
         const std::string name = widgets::ToCp1251(dialog.Name());
         club_.NewPlayer(name, widgets::ToCp1251(dialog.Password()));
@@ -596,6 +598,19 @@ void TForm1::NewPlayerClick() {
         Settings.PlayerName = name;
     }
     StartChosenSession(network);
+}
+
+void TForm1::PrepareLanDialog(TFormPassword& dialog) {
+    const std::string base = ServiceBase();
+    dialog.PublicHint = QString::fromStdString(base);
+    dialog.FetchPublicAddress = [base]() -> std::optional<QString> {
+        download::TDownloadOptions options;
+        options.ConnectTimeout = std::chrono::milliseconds(3000);
+        options.TotalTimeout = std::chrono::milliseconds(5000);
+        const auto answer = download::FetchText(base + "get_ip.php", 64, options);
+        return answer ? PublicAddressFromAnswer(*answer) : std::nullopt;
+    };
+    dialog.OnRouterHelp = [this] { OpenPageBeside("Morvane-router.html"); };
 }
 
 bool TForm1::KeepLanFields(const TFormPassword& dialog) {
@@ -887,10 +902,14 @@ void TForm1::SpeedClick() {
 }
 
 void TForm1::HelpClick() {
-    // The help is an HTML page beside the executable (or in the data folder),
-    // shown by the user's browser. It is written in English, so the notice
-    // that the help lacks an English translation is not shown.
-    const QString name = "Morvane.html";
+    // The help is written in English, so the notice that the help lacks an
+    // English translation is not shown.
+    OpenPageBeside("Morvane.html");
+}
+
+void TForm1::OpenPageBeside(const QString& name) {
+    // The game's pages are HTML files beside the executable (or in the data
+    // folder), shown by the user's browser.
     const QStringList places = {QCoreApplication::applicationDirPath() + "/" + name,
                                 PathText(paths::InDataDir(name.toStdString()))};
     for (const QString& place : places) {

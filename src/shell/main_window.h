@@ -147,6 +147,9 @@ public:
     void ChangeNameClick();
     void SpeedClick();
     void HelpClick();
+    // An HTML page of the game's, beside the executable or in the data folder,
+    // opened in the browser; a notice when it is missing.
+    void OpenPageBeside(const QString& name);
     void AboutClick();
 
 protected:
@@ -220,6 +223,8 @@ private:
     bool OpenLanSession(const TFormPassword& dialog);
     // The LAN fields of the player dialog go to the settings; true in network mode.
     bool KeepLanFields(const TFormPassword& dialog);
+    // The own-address and router-help buttons of the network fields.
+    void PrepareLanDialog(TFormPassword& dialog);
     // After the player dialog: the LAN session it opened, or a table of one's own.
     void StartChosenSession(bool network);
     engine::SessionStart LanStart() const;

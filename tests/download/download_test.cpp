@@ -333,3 +333,25 @@ TEST_F(DownloadTest, LibraryPresentLooksInBothFolders) {
     EXPECT_TRUE(download::LibraryPresent("QulCards06A.dll", data, root));
     EXPECT_FALSE(download::LibraryPresent("QulCards06B.dll", data, root));
 }
+
+// A short answer such as the service's "/get_ip.php": the body when it is
+// whole and short, nothing when it is long, cut, missing or late.
+TEST_F(DownloadTest, FetchTextTakesOnlyAWholeShortAnswer) {
+    TestServer server({{"/ip", {Behaviour::Serve, "203.0.113.7"}},
+                       {"/long", {Behaviour::Serve, std::string(100, '1')}},
+                       {"/cut", {Behaviour::CutShort, std::string(40, '2')}},
+                       {"/hang", {Behaviour::Hang, {}}},
+                       {"/empty", {Behaviour::Empty, {}}}});
+    download::TDownloadOptions options = Options(server);
+    options.TotalTimeout = 1000ms;
+    std::string base = server.Base();
+    while (!base.empty() && base.back() == '/') {
+        base.pop_back();
+    }
+    EXPECT_EQ(download::FetchText(base + "/ip", 64, options), "203.0.113.7");
+    EXPECT_EQ(download::FetchText(base + "/empty", 64, options), "");
+    for (const char* refused : {"/long", "/cut", "/hang", "/missing"}) {
+        EXPECT_EQ(download::FetchText(base + refused, 64, options), std::nullopt) << refused;
+    }
+    EXPECT_EQ(download::FetchText("file:///etc/hostname", 64, options), std::nullopt);
+}
