@@ -201,10 +201,10 @@ void TFormPassword::BuildNetworkFields() {
     lengthLabel->setEnabled(false);
 
     Button3 = DialogButton(widgets::UiWord(111), this);
-    Button3->setGeometry(360, 186, 150, 30);
+    Button3->setGeometry(360, 186, 186, 30);
     Button3->setAutoDefault(false);
     Button4 = DialogButton("?", this);
-    Button4->setGeometry(516, 186, 30, 30);
+    Button4->setGeometry(360, 384, 40, 30);
     Button4->setAutoDefault(false);
     for (std::size_t i = 0; i < EditIP.size(); ++i) {
         EditIP[i] = new QLineEdit(this);

@@ -7,8 +7,9 @@
 // waits up to S seconds (default 30) for its seat. Every program prints one
 // line per round, "round=K seat=S scores=a,b,c" (S the role that went out, 0
 // when nobody could, the scores of roles 1, 2, 3), and "session=done
-// rounds=K" at the end; a broken session exits with 1 and the reason on
-// stderr, bad arguments with 2.
+// rounds=K" at the end; a joiner then waits up to 30 s for the host to
+// close. A broken session exits with 1 and the reason on stderr, bad
+// arguments with 2.
 #include <QCoreApplication>
 #include <QHostAddress>
 #include <QTimer>
@@ -124,6 +125,8 @@ void Say(const std::string& line) {
 // The last bytes (an "abort" to the other joiner) still go out before the
 // program ends.
 constexpr int ExitDelayMs = net::FlushTimeoutMs / 10;
+// How long a joiner whose session is over waits for the host to close.
+constexpr int LeaveAfterMs = 30'000;
 
 void Fail(const QString& reason) {
     std::fprintf(stderr, "morvane-bot: %s\n", reason.toLocal8Bit().constData());
@@ -222,10 +225,16 @@ int Join(const Arguments& a) {
     bot::BotTable table;
     net::LanJoinSession session(table.Game());
     bool finished = false;
-    Player player(table, a.TickMs, [&] {
-        finished = true;
+    // The host may still be playing the last move (a window shows its
+    // flight): the joiner leaves when the host closes, or after a while, so
+    // that its going never looks like a loss in the middle of a round.
+    const auto leave = [&] {
         session.Leave();
         QTimer::singleShot(ExitDelayMs, [] { QCoreApplication::exit(0); });
+    };
+    Player player(table, a.TickMs, [&] {
+        finished = true;
+        QTimer::singleShot(LeaveAfterMs, leave);
     });
     bool seated = false;
     QObject::connect(&session, &net::LanJoinSession::SeatGiven, [&](int role) {
@@ -236,11 +245,17 @@ int Join(const Arguments& a) {
     });
     QObject::connect(&session, &net::LanJoinSession::ConnectionLost,
                      [&](netproto::LanLoss loss, const QString& reason) {
+                         if (finished) {
+                             leave();
+                             return;
+                         }
                          player.Stop();
                          Fail(QString("%1: %2").arg(LossText(loss), reason));
                      });
     QObject::connect(&session, &net::LanJoinSession::SessionEnded, [&] {
-        if (!finished && !table.SessionOver()) {
+        if (finished) {
+            leave();
+        } else if (!table.SessionOver()) {
             Fail("the host closed before the session's end");
         }
     });
