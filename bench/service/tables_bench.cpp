@@ -62,7 +62,8 @@ void BM_TenTablesOfThreeBots(benchmark::State& state) {
                 c.Nick = BotNick(t, p);
                 c.IP = "127.0.0.1";
                 c.Sex = 'M';
-                service.Post("/tour.php", servicecodec::SetClientRequest(p, t, 1, c).Body);
+                service.Post("/tour.php", servicecodec::SetClientRequest(p, t, 1, c).Body, {},
+                             service.Login(c.Nick));
             }
         }
         std::vector<std::unique_ptr<harness::TableBot>> bots;

@@ -55,7 +55,13 @@ bool TableBot::SitDownAndTakeDeal(std::string* error, int timeoutMs) {
 bool TableBot::Flush() {
     while (flushed_ < link_.Sent.size()) {
         const std::string& text = link_.Sent[flushed_++];
-        if (!Send(text)) {
+        std::string sent = text;
+        if (hashFillers_ && !sent.empty() && sent[0] == 'h') {
+            for (std::size_t i = 0; i < ActionLength && i < sent.size(); ++i) {
+                sent[i] = sent[i] == ' ' ? '#' : sent[i];
+            }
+        }
+        if (!Send(sent)) {
             return false;
         }
         if (!text.empty() && text[0] == 'h') {

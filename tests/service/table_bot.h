@@ -33,6 +33,9 @@ public:
 
     // Pads the text to a 50-character record with this position.
     bool Send(const std::string& text);
+    // Writes its moves with "#" in every filler, where the layouts have
+    // spaces, as some programs do.
+    void PadFillersWithHashes() { hashFillers_ = true; }
     // The next message of the server, a deal or a 50-character record; empty
     // when none came within the time.
     std::string Next(int timeoutMs = 5000);
@@ -61,6 +64,7 @@ private:
     engine::URummyInt table_;
     netproto::OutboxLink link_{table_};
     std::string deal_;
+    bool hashFillers_ = false;
     std::size_t flushed_ = 0;
     std::size_t sent_ = 0;
     std::size_t received_ = 0;
