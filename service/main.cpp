@@ -521,12 +521,15 @@ int main(int argc, char** argv) {
         seatSweep.start();
     }
 
-    // Sessions nobody used for a day are dropped.
+    // Sessions nobody used for a day are dropped, and each account keeps
+    // its newest few.
     QTimer sessionSweep;
-    sessionSweep.setInterval(10 * 60 * 1000);
-    QObject::connect(&sessionSweep, &QTimer::timeout, &app, [&storage] {
+    sessionSweep.setInterval(60 * 1000);
+    const auto sweepSessions = [&storage] {
         storage.DropExpiredSessions(QDateTime::currentMSecsSinceEpoch());
-    });
+    };
+    QObject::connect(&sessionSweep, &QTimer::timeout, &app, sweepSessions);
+    sweepSessions();
     sessionSweep.start();
 
     QTimer checkpoint;

@@ -831,26 +831,8 @@ bool Storage::ClearSeatOf(int table, int seat, const QString& nick) {
 }
 
 bool Storage::CreateSession(qint64 accountId, const QByteArray& tokenHash, qint64 expiresAtMs) {
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    QSqlQuery old(db_);
-    old.prepare("DELETE FROM sessions WHERE account_id = ? AND (expires_at < ? OR token_hash IN "
-                "(SELECT token_hash FROM sessions WHERE account_id = ? "
-                "ORDER BY expires_at DESC LIMIT -1 OFFSET ?))");
-    old.addBindValue(accountId);
-    old.addBindValue(now);
-    old.addBindValue(accountId);
-    old.addBindValue(MaxSessionsPerAccount - 1);
-    if (postgres_) {
-        // PostgreSQL writes "no limit" as LIMIT ALL.
-        old.prepare("DELETE FROM sessions WHERE account_id = ? AND (expires_at < ? OR token_hash IN "
-                    "(SELECT token_hash FROM sessions WHERE account_id = ? "
-                    "ORDER BY expires_at DESC OFFSET ?))");
-        old.addBindValue(accountId);
-        old.addBindValue(now);
-        old.addBindValue(accountId);
-        old.addBindValue(MaxSessionsPerAccount - 1);
-    }
-    old.exec();
+    // Only an insert: a delete on every login leaves PostgreSQL an index
+    // full of dead rows to wade through. The sweep trims (DropExpiredSessions).
     QSqlQuery q(db_);
     q.prepare("INSERT INTO sessions (token_hash, account_id, expires_at) VALUES (?, ?, ?)");
     q.addBindValue(QString::fromLatin1(tokenHash));
@@ -886,7 +868,20 @@ int Storage::DropExpiredSessions(qint64 nowMs) {
     QSqlQuery q(db_);
     q.prepare("DELETE FROM sessions WHERE expires_at < ?");
     q.addBindValue(nowMs);
-    return q.exec() ? q.numRowsAffected() : -1;
+    if (!q.exec()) {
+        return -1;
+    }
+    int dropped = q.numRowsAffected();
+    // Each account keeps its newest few.
+    QSqlQuery trim(db_);
+    trim.prepare("DELETE FROM sessions WHERE token_hash IN (SELECT token_hash FROM (SELECT "
+                 "token_hash, ROW_NUMBER() OVER (PARTITION BY account_id ORDER BY expires_at DESC) "
+                 "AS newest FROM sessions) ranked WHERE newest > ?)");
+    trim.addBindValue(MaxSessionsPerAccount);
+    if (trim.exec()) {
+        dropped += trim.numRowsAffected();
+    }
+    return dropped;
 }
 
 bool Storage::MarkSeatConnected(int table, int seat, const QString& nick) {

@@ -118,8 +118,8 @@ public:
     static int NewIterations();
     qint64 AccountCount();
     // Login sessions, named by the SHA-256 of their token: the account a
-    // live one belongs to. Creating one drops the account's expired ones and
-    // keeps its newest few.
+    // live one belongs to. DropExpiredSessions also keeps only each
+    // account's newest few.
     bool CreateSession(qint64 accountId, const QByteArray& tokenHash, qint64 expiresAtMs);
     std::optional<Account> SessionAccount(const QByteArray& tokenHash, qint64 nowMs);
     bool ExtendSession(const QByteArray& tokenHash, qint64 expiresAtMs);

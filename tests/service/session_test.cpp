@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "online/service_records.h"
 #include "online/service_requests.h"
@@ -28,6 +29,32 @@ TEST(Sessions, ALoginSetsAPrivateLongRandomCookie) {
     EXPECT_NE(first.Head.find("Max-Age="), std::string::npos);
     // A refused login opens nothing.
     EXPECT_TRUE(service.Post("/acc.php", LoginRequest("ann", "wrong1").Body).Cookie.empty());
+}
+
+// An account keeps its newest eight sessions; older ones stop working at
+// the next sweep (one runs at start-up), whichever process made them.
+TEST(Sessions, AnAccountKeepsItsNewestSessions) {
+    const std::string dir = harness::MakeTempDir("morvane-sessions-");
+    const std::string db = dir + "/s.sqlite";
+    std::vector<std::string> cookies;
+    {
+        harness::ServiceProcess service(db);
+        ASSERT_TRUE(service.Running()) << service.Error();
+        ASSERT_EQ(CreateAccountResult(service.Post("/acc.php", CreateAccountRequest(harness::TestUser("ann")).Body).Body), 0);
+        for (int i = 0; i < 10; ++i) {
+            cookies.push_back(service.Login("ann"));
+            ASSERT_FALSE(cookies.back().empty());
+        }
+    }
+    harness::ServiceProcess service(db);
+    ASSERT_TRUE(service.Running()) << service.Error();
+    const auto saves = [&service](const std::string& cookie) {
+        return HasMarker(service.Post("/acc.php", SaveInfoRequest("ann", TInfo14{}).Body, {}, cookie).Body, "ok");
+    };
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(saves(cookies[static_cast<std::size_t>(i)]), i >= 2) << "session " << i;
+    }
+    harness::RemoveTree(dir);
 }
 
 TEST(Sessions, AccountWritesNeedTheAccountsOwnSession) {
