@@ -91,23 +91,6 @@ private:
     bool kept_ = false;
 };
 
-struct TTextSink {
-    std::string Text;
-    std::size_t Limit = 0;
-    bool TooLong = false;
-};
-
-std::size_t WriteText(char* data, std::size_t size, std::size_t count, void* user) {
-    auto* sink = static_cast<TTextSink*>(user);
-    const std::size_t total = size * count;
-    if (sink->Text.size() + total > sink->Limit) {
-        sink->TooLong = true;
-        return 0;   // stops the transfer
-    }
-    sink->Text.append(data, total);
-    return total;
-}
-
 // The settings every request shares: plain web addresses only (the server
 // base comes from the settings file), a few redirects, both time limits.
 void CommonOptions(CURL* curl, const std::string& url, const TDownloadOptions& options, char* errorText) {
@@ -123,27 +106,6 @@ void CommonOptions(CURL* curl, const std::string& url, const TDownloadOptions& o
 }
 
 }  // namespace
-
-std::optional<std::string> FetchText(const std::string& url, std::size_t maxBytes, const TDownloadOptions& options) {
-    GlobalInit();
-    CURL* curl = curl_easy_init();
-    if (!curl) {
-        return std::nullopt;
-    }
-    TTextSink sink{{}, maxBytes};
-    char errorText[CURL_ERROR_SIZE] = {};
-    CommonOptions(curl, url, options, errorText);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteText);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-    const CURLcode code = curl_easy_perform(curl);
-    long httpCode = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &httpCode);
-    curl_easy_cleanup(curl);
-    if (code != CURLE_OK || sink.TooLong || httpCode != 200) {
-        return std::nullopt;
-    }
-    return std::move(sink.Text);
-}
 
 std::optional<std::string_view> DownloadFileName(int which) {
     if (which < 1 || which > DownloadFileCount) {
@@ -214,6 +176,63 @@ TDownloadResult DownloadFile(const std::string& url, const fs::path& target, con
     }
     result.Status = DownloadStatus::Saved;
     return result;
+}
+
+namespace {
+
+struct TMemorySink {
+    std::string* Bytes;
+    std::size_t Max;
+    bool TooLong = false;
+};
+
+std::size_t WriteMemory(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* sink = static_cast<TMemorySink*>(user);
+    const std::size_t total = size * count;
+    if (sink->Bytes->size() + total > sink->Max) {
+        sink->TooLong = true;
+        return 0;
+    }
+    sink->Bytes->append(data, total);
+    return total;
+}
+
+}  // namespace
+
+TFetchAnswer FetchBytes(const std::string& url, std::size_t maxBytes, std::chrono::milliseconds connectTimeout,
+                        std::chrono::milliseconds totalTimeout) {
+    GlobalInit();
+    TFetchAnswer answer;
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+        answer.Error = "no HTTP client";
+        return answer;
+    }
+    TMemorySink sink{&answer.Bytes, maxBytes};
+    char errorText[CURL_ERROR_SIZE] = {};
+    TDownloadOptions limits;
+    limits.ConnectTimeout = connectTimeout;
+    limits.TotalTimeout = totalTimeout;
+    CommonOptions(curl, url, limits, errorText);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteMemory);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    const CURLcode code = curl_easy_perform(curl);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &answer.HttpCode);
+    curl_easy_cleanup(curl);
+    if (sink.TooLong) {
+        answer.Error = "the answer is longer than " + std::to_string(maxBytes) + " bytes";
+    } else if (code != CURLE_OK) {
+        answer.Error = errorText[0] ? errorText : curl_easy_strerror(code);
+    } else if (answer.HttpCode != 200) {
+        answer.Error = "the server answered " + std::to_string(answer.HttpCode);
+    } else if (answer.Bytes.empty()) {
+        answer.Error = "the server sent nothing";
+    } else {
+        answer.Ok = true;
+        return answer;
+    }
+    answer.Bytes.clear();
+    return answer;
 }
 
 TDownloadResult DownloadLibrary(int which, const TDownloadOptions& options, const TDownloadHooks& hooks) {

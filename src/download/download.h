@@ -73,13 +73,22 @@ struct TDownloadResult {
 TDownloadResult DownloadFile(const std::string& url, const std::filesystem::path& target,
                              const TDownloadOptions& options);
 
-// A short text answer of a GET: the body when the server answers 200 with at
-// most `maxBytes` bytes; nullopt on any failure or a longer answer.
-std::optional<std::string> FetchText(const std::string& url, std::size_t maxBytes, const TDownloadOptions& options);
-
 // DownloadLibrary(which): the file of number `which` from the download path
 // of the server into the folder, with the hooks called around it.
 TDownloadResult DownloadLibrary(int which, const TDownloadOptions& options,
                                 const TDownloadHooks& hooks = {});
+
+// A short text answer (a station list, a playlist) into memory. The answer is
+// refused once it passes `maxBytes`, and like a download it has a connect and
+// a total time limit; only 200 with a body counts. Blocks the caller: run it
+// off the window's thread.
+struct TFetchAnswer {
+    bool Ok = false;
+    long HttpCode = 0;
+    std::string Bytes;
+    std::string Error;
+};
+TFetchAnswer FetchBytes(const std::string& url, std::size_t maxBytes, std::chrono::milliseconds connectTimeout,
+                        std::chrono::milliseconds totalTimeout);
 
 }  // namespace download

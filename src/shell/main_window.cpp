@@ -604,11 +604,9 @@ void TForm1::PrepareLanDialog(TFormPassword& dialog) {
     const std::string base = ServiceBase();
     dialog.PublicHint = QString::fromStdString(base);
     dialog.FetchPublicAddress = [base]() -> std::optional<QString> {
-        download::TDownloadOptions options;
-        options.ConnectTimeout = std::chrono::milliseconds(3000);
-        options.TotalTimeout = std::chrono::milliseconds(5000);
-        const auto answer = download::FetchText(base + "get_ip.php", 64, options);
-        return answer ? PublicAddressFromAnswer(*answer) : std::nullopt;
+        const auto answer = download::FetchBytes(base + "get_ip.php", 64, std::chrono::milliseconds(3000),
+                                                 std::chrono::milliseconds(5000));
+        return answer.Ok ? PublicAddressFromAnswer(answer.Bytes) : std::nullopt;
     };
     dialog.OnRouterHelp = [this] { OpenPageBeside("Morvane-router.html"); };
 }

@@ -334,24 +334,33 @@ TEST_F(DownloadTest, LibraryPresentLooksInBothFolders) {
     EXPECT_FALSE(download::LibraryPresent("QulCards06B.dll", data, root));
 }
 
-// A short answer such as the service's "/get_ip.php": the body when it is
-// whole and short, nothing when it is long, cut, missing or late.
-TEST_F(DownloadTest, FetchTextTakesOnlyAWholeShortAnswer) {
-    TestServer server({{"/ip", {Behaviour::Serve, "203.0.113.7"}},
-                       {"/long", {Behaviour::Serve, std::string(100, '1')}},
-                       {"/cut", {Behaviour::CutShort, std::string(40, '2')}},
-                       {"/hang", {Behaviour::Hang, {}}},
-                       {"/empty", {Behaviour::Empty, {}}}});
-    download::TDownloadOptions options = Options(server);
-    options.TotalTimeout = 1000ms;
-    std::string base = server.Base();
-    while (!base.empty() && base.back() == '/') {
-        base.pop_back();
+namespace {
+
+TEST(FetchBytes, AnswersOnlyWholeBoundedTexts) {
+    const std::string list = "RUS#MRVTEST#Test#Russian Federation#http://127.0.0.1:1/s#L\r\n";
+    TestServer server({
+        {"/list", {Behaviour::Serve, list}},
+        {"/big", {Behaviour::Serve, std::string(5000, 'x')}},
+        {"/missing", {Behaviour::NotFound, {}}},
+        {"/cut", {Behaviour::CutShort, std::string(2000, 'y')}},
+        {"/hang", {Behaviour::Hang, {}}},
+        {"/empty", {Behaviour::Empty, {}}},
+    });
+    struct Case {
+        const char* path;
+        bool ok;
+    };
+    const Case cases[] = {{"/list", true}, {"/big", false},  {"/missing", false},
+                          {"/cut", false},  {"/hang", false}, {"/empty", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const auto started = std::chrono::steady_clock::now();
+        const auto answer = download::FetchBytes(server.Base() + (c.path + 1), 4096, 1000ms, 400ms);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, 3s);
+        EXPECT_EQ(answer.Ok, c.ok) << answer.Error;
+        EXPECT_EQ(answer.Bytes, c.ok ? list : std::string());
+        EXPECT_EQ(answer.Error.empty(), c.ok);
     }
-    EXPECT_EQ(download::FetchText(base + "/ip", 64, options), "203.0.113.7");
-    EXPECT_EQ(download::FetchText(base + "/empty", 64, options), "");
-    for (const char* refused : {"/long", "/cut", "/hang", "/missing"}) {
-        EXPECT_EQ(download::FetchText(base + refused, 64, options), std::nullopt) << refused;
-    }
-    EXPECT_EQ(download::FetchText("file:///etc/hostname", 64, options), std::nullopt);
 }
+
+}  // namespace
