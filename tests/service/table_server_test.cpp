@@ -396,6 +396,39 @@ TEST_F(TableServerTest, AGameEndedEarlyCountsAsThePlayersWereTold) {
     }
 }
 
+// A tournament record never leaves its bounds: a result that would carry a
+// score past 100,000,000 is refused and the record stays as it was.
+TEST_F(TableServerTest, ATournamentScoreStaysWithinItsBound) {
+    const std::string script = service_->DataDir() + "/near.py";
+    std::ofstream(script) << "import sqlite3,sys\n"
+                             "db=sqlite3.connect(sys.argv[1], timeout=10)\n"
+                             "for p in (1,2,3):\n"
+                             "    db.execute(\"INSERT INTO tour (nick_key,nick,score,kon,rating) "
+                             "VALUES (?,?,99999999,1,0)\", ('player%d'%p,'player%d'%p))\n"
+                             "db.commit()\n";
+    ASSERT_EQ(std::system(("/usr/bin/python3 " + script + " " + service_->DataDir() + "/test.sqlite").c_str()), 0);
+    SitDown(1);
+    harness::TableBot* loser = Opener();
+    ASSERT_NE(loser, nullptr);
+    const long long points = engine::HandPenalty(loser->Table().State(), engine::LocalSeat);
+    loser->Socket().Close();
+    const auto tour = [this](int position) {
+        TQulClient c;
+        const long long score = ReadTourRatingAnswer(
+            service_->Post("/tour.php", ReadTourRatingRequest("player" + std::to_string(position)).Body).Body, c);
+        return std::pair<long long, long long>{score, c.Kon};
+    };
+    EXPECT_TRUE(Eventually([&] { return tour(loser->Position()).second == 2; }));
+    // The three are stored by one job; the winners' part may follow the loser's.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(tour(loser->Position()).first, 99999999 - 2 * points);
+    for (int p = 1; p <= 3; ++p) {
+        if (p != loser->Position()) {
+            EXPECT_EQ(tour(p), (std::pair<long long, long long>{99999999, 1})) << "position " << p;
+        }
+    }
+}
+
 // Logins derive keys on worker threads and the tables run on their own: a
 // round goes on, every move within a short wait, while 100 logins run.
 TEST_F(TableServerTest, MovesGoOnWhileManyLogIn) {
