@@ -38,7 +38,9 @@ start_joiner() {
     pids+=("$last_pid")
 }
 
-# A whole session.
+# A whole session; the joiners leave as soon as the host has closed, long
+# before their 30 s of waiting for it.
+started=$SECONDS
 start_host whole 2
 start_joiner whole Ann 2; ann=$last_pid
 for _ in $(seq 1 100); do grep -qs "seated as role 2" "$work/whole-Ann.err" && break; sleep 0.05; done
@@ -46,6 +48,7 @@ start_joiner whole Bob 2; bob=$last_pid
 for pid in $host_pid $ann $bob; do
     wait "$pid" || fail "whole: program $pid exited with $?"
 done
+[ $((SECONDS - started)) -lt 20 ] || fail "whole: the joiners waited for a host that had closed"
 last=$(tail -n 1 "$work/whole-host.out")
 [[ "$last" =~ ^session=done\ rounds=([0-9]+)$ ]] || fail "whole: the host's last line is '$last'"
 rounds=${BASH_REMATCH[1]}

@@ -232,9 +232,11 @@ int Join(const Arguments& a) {
         session.Leave();
         QTimer::singleShot(ExitDelayMs, [] { QCoreApplication::exit(0); });
     };
+    // The host may also close before this table has printed its last line.
+    bool hostClosed = false;
     Player player(table, a.TickMs, [&] {
         finished = true;
-        QTimer::singleShot(LeaveAfterMs, leave);
+        QTimer::singleShot(hostClosed ? 0 : LeaveAfterMs, leave);
     });
     bool seated = false;
     QObject::connect(&session, &net::LanJoinSession::SeatGiven, [&](int role) {
@@ -253,6 +255,7 @@ int Join(const Arguments& a) {
                          Fail(QString("%1: %2").arg(LossText(loss), reason));
                      });
     QObject::connect(&session, &net::LanJoinSession::SessionEnded, [&] {
+        hostClosed = true;
         if (finished) {
             leave();
         } else if (!table.SessionOver()) {
