@@ -197,6 +197,7 @@ void TMusicPlayer::NextClick() {
         return;
     }
     stream_.ChannelStop();
+    ++changes_;
     pl_.N = RandomSong();
     OpenSong();
     stream_.ChannelPlay();
