@@ -1203,6 +1203,10 @@ bool TForm1::DownloadLibrary(int which) {
     hooks.Finished = [this](bool saved) { view_->PlayEffect(saved ? "WToMenK" : "WWrongs", false); };
     hooks.EndWait = [] { QApplication::restoreOverrideCursor(); };
     const download::TDownloadResult result = download::DownloadLibrary(which, options, hooks);
+    if (result.Saved() && (which == 5 || which == 6)) {
+        // A new station list or radio library may make the radio usable.
+        radio_->CheckRadio(Settings.RadioListFromServer, Fetch, ServiceBase());
+    }
     if (!result.Saved()) {
         qWarning("download %d failed: %s", which, result.Error.c_str());
     } else if (MenuShown) {
