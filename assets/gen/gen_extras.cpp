@@ -231,15 +231,15 @@ void MakeRadio(ResourceSet& set, const QString& stationList) {
     set.AddPng("RRADIO_LOGO_RADIOUN", StationLogo("FM", QColor(80, 80, 90)), "logos");
     // One logo per station of the list (field 5 of a station line).
     QStringList logos = {"RRADIO_LOGO_AVTORADIO"};
-    const QStringList made = {"RRADIO_LOGO_RADIOUN"};
     QFile list(stationList);
     if (!stationList.isEmpty() && list.open(QIODevice::ReadOnly)) {
         for (const QByteArray& line : list.readAll().split('\n')) {
             if (line.startsWith('#')) continue;
             const QList<QByteArray> fields = line.trimmed().split('#');
-            if (fields.size() > 5 && !fields[5].isEmpty() && !logos.contains(QString::fromLatin1(fields[5])) &&
-                !made.contains(QString::fromLatin1(fields[5])))
-                logos << QString::fromLatin1(fields[5]);
+            const QString logo = fields.size() > 5 ? QString::fromLatin1(fields[5]) : QString();
+            // The general logo is drawn above; a station may name it.
+            if (!logo.isEmpty() && logo != "RRADIO_LOGO_RADIOUN" && !logos.contains(logo))
+                logos << logo;
         }
     }
     int k = 0;
