@@ -137,6 +137,42 @@ TEST(WindowMusic, RadioIconTogglesAndOpensTheDialog) {
     EXPECT_TRUE(ini.readAll().startsWith("Morvane Test Radio\r\nhttp://127.0.0.1:1/radio/stream.mp3\r\n"));
 }
 
+TEST(WindowMusic, SavedRadioStartsAfterTheTitleAndSwitchesTheMelodyOff) {
+    ASSERT_TRUE(pulse->Running());
+    for (const bool savedOn : {true, false}) {
+        SCOPED_TRACE(savedOn);
+        DataDir data(5);
+        data.AddLibraries({"QulRadio02.dll"});
+        data.Configure([](settings::TSettings& s) { s.MusicOn = true; });
+        QFile ini(QString::fromStdString((data.Parent() / "QulRadio.ini").string()));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(QByteArray("Morvane Test Radio\r\nhttp://127.0.0.1:1/radio/stream.mp3\r\nRussian Federation\r\n"
+                             "RRADIO_LOGO_RADIOUN\r\n") + (savedOn ? "1" : "0") + "\r\n30\r\n0\r\n");
+        ini.close();
+        QTemporaryDir temp;
+        shell::TForm1 form;
+        form.MelodyFolder = temp.path();
+        form.Fetch = FakeService();
+        Start(form);
+        ASSERT_TRUE(WaitUntil([&] { return !form.Radio()->Checking(); }, 5000));
+        EXPECT_TRUE(form.Melody().Playing());
+        QTest::keyClick(&form, Qt::Key_Space);
+        if (savedOn) {
+            EXPECT_TRUE(form.Radio()->Radio.Enabled);
+            EXPECT_EQ(form.MenuScreen()->Look().RadioState, 2);
+            EXPECT_FALSE(form.Settings.MusicOn);
+            EXPECT_FALSE(form.Melody().Playing());
+        } else {
+            // Switched on by hand, the radio leaves the melody alone.
+            QTest::mouseClick(form.MenuScreen()->ImRadio(), Qt::LeftButton);
+            EXPECT_TRUE(form.Radio()->Radio.Enabled);
+            EXPECT_TRUE(form.Settings.MusicOn);
+            EXPECT_TRUE(form.Melody().Playing());
+        }
+        form.close();
+    }
+}
+
 TEST(WindowMusic, RadioWithoutItsFilesShowsTheNotice) {
     DataDir data(5);
     shell::TForm1 form;
