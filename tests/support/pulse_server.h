@@ -6,6 +6,7 @@
 #pragma once
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -31,6 +32,8 @@ public:
         socket_ = dir_ + "/native";
         pid_ = ::fork();
         if (pid_ == 0) {
+            // A test that crashes or is killed takes its sound server with it.
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
             ::setenv("XDG_RUNTIME_DIR", dir_.c_str(), 1);
             ::setenv("HOME", dir_.c_str(), 1);
             const std::string native = "module-native-protocol-unix socket=" + socket_ + " auth-anonymous=1";
