@@ -172,6 +172,8 @@ TEST_F(MediaService, PlayerVolumeClicksAndShortOrMissingPlaylists) {
         EXPECT_EQ(player.State().Volume, c.after) << c.volume << " at x " << c.x;
         EXPECT_EQ(player.State().ImageVol->objectName(), "ImageVol");
     }
+    // Each new list replaced the buttons of the one before.
+    EXPECT_EQ(window.findChildren<media::TPlayerButton*>().size(), 3);
 
     media::TMusicPlayer four(&window);
     four.BuildFromPlaylist("A~1.mp3\nA~2.mp3\nA~3.mp3\nA~4.mp3\n", "http://h/musik/");
