@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "settings/extra_settings.h"
 #include "settings/settings.h"
 #include "table/graphics.h"
 
@@ -51,6 +52,10 @@ public:
     virtual QStringList LibraryDirs() const = 0;
     // The screen the window sizes must fit on.
     virtual QSize ScreenSize() const = 0;
+    // The choices kept in "Morvane.extra"; a window without them has no Extras tab.
+    virtual settings::TExtraSettings* OptionExtraSettings() { return nullptr; }
+    // A play aid was switched on or off.
+    virtual void PlayAidsChanged() {}
 };
 
 }  // namespace options

@@ -19,6 +19,9 @@
 #include "media/effects.h"
 #include "media/event_wait.h"
 #include "options/options_dialog.h"
+#include "playview/play_aids.h"
+#include "play/statistics.h"
+#include "words/play_words.h"
 #include "recording/gif_recorder.h"
 #include "settings/service_address.h"
 #include "shell/click_burst.h"
@@ -90,6 +93,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), club_(paths::ComputerClubFile
     };
     game_->SetRecorder(recorder_.get());
     input_ = new table::TTableInput(*view_, *game_);
+    BuildPlayAids();
     view_->OnControlsChanged = [this] {
         input_->SyncButton7();
         SyncTimer();
@@ -331,7 +335,9 @@ void TForm1::showEvent(QShowEvent* event) {
 
 void TForm1::FirstPaintSteps() {
     Settings = settings::LoadSettings(paths::SettingsFile());
+    Extra = settings::ReadExtraSettings(paths::InDataDir(settings::ExtraSettingsFileName));
     ApplySettings();
+    playAids_->Apply();
 
     for (const auto& path : {ClubFile(), LanClubFile()}) {
         const records::TClubCheck check = records::CheckClubFile(path, true, ClubRun);
@@ -510,7 +516,32 @@ void TForm1::StartSession(const engine::SessionStart& start) {
     // The popup's items follow the kind of table the session is at.
     SetTableItems(true);
     SyncTimer();
+    view_->setFocus();
 }
+
+void TForm1::BuildPlayAids() {
+    playAids_ = new playview::TPlayAids(*this, *view_, *input_, *game_, Extra);
+    playAids_->RoundFile = paths::InDataDir(play::RoundFileName);
+    playAids_->OnLeave = [this] { LeaveByKey(); };
+    playAids_->OnHelp = [this] { KeysHelp(); };
+}
+
+void TForm1::LeaveByKey() {
+    if (Game().MayLeave() && view_->Button8()->isEnabled()) {
+        if (Ask(widgets::UiWord(22) + "\n" + widgets::UiWord(23))) {
+            Button8Click();
+        }
+        return;
+    }
+    QuitClick();
+}
+
+void TForm1::KeysHelp() {
+    const std::string_view text = words::PlayWord(words::PlayKeysHelp);
+    QMessageBox::information(this, Product(), QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+void TForm1::PlayAidsChanged() { playAids_->Apply(); }
 
 void TForm1::UseClubOfMode() {
     const std::filesystem::path file = Settings.NetMode ? LanClubFile() : ClubFile();
@@ -903,6 +934,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     }
     media::StopEffects();
     settings::SaveSettings(paths::SettingsFile(), Settings);
+    settings::WriteExtraSettings(paths::InDataDir(settings::ExtraSettingsFileName), Extra);
     if (inGame) {
         RemovePlayerFromClub();
     }
@@ -996,6 +1028,7 @@ void TForm1::AnimationsChanged() { menuScreen_->SetAnimations(Settings.GifAnimat
 void TForm1::LanguageChanged() {
     ApplyWords();
     input_->LangId = words::Language();
+    playAids_->Apply();
 }
 
 void TForm1::RadioListChanged() {}

@@ -24,6 +24,7 @@
 #include "engine/rummy_game.h"
 #include "identity/identity.h"
 #include "records/club_file.h"
+#include "settings/extra_settings.h"
 #include "settings/settings.h"
 #include "historyview/history_viewer.h"
 #include "net/lan_session.h"
@@ -43,6 +44,9 @@ class TCalendarPanels;
 }
 namespace recording {
 class TGifRecorder;
+}
+namespace playview {
+class TPlayAids;
 }
 
 namespace shell {
@@ -86,6 +90,8 @@ public:
     bool StartupDone = false;
 
     settings::TSettings Settings;
+    // "Morvane.extra": the choices the 35-line settings file has no place for.
+    settings::TExtraSettings Extra;
     records::TClubRun ClubRun;
     // Where a hosted LAN session listens; tests keep it on the loopback.
     QHostAddress LanListenAddress = QHostAddress::Any;
@@ -111,6 +117,8 @@ public:
     QAction* ChangeNameItem() const { return changeNameItem_; }
     QAction* SpeedItem() const { return speedItem_; }
     QTimer& Timer1() { return timer1_; }
+    // The play log, round summary, undo, hints and keyboard play.
+    playview::TPlayAids& PlayAids() const { return *playAids_; }
     // Tests run the turns faster than the game's 200 ms; 0 keeps the game's pace.
     void SetRoundTickMs(int ms) { roundTickMs_ = ms; SyncTimer(); }
 
@@ -174,6 +182,8 @@ protected:
     bool LibraryPresent(const QString& fileName) const override;
     QStringList LibraryDirs() const override;
     QSize ScreenSize() const override;
+    settings::TExtraSettings* OptionExtraSettings() override { return &Extra; }
+    void PlayAidsChanged() override;
     // The address of the game service: $MORVANE_SERVICE, else the built-in one.
     static std::string ServiceBase();
 
@@ -217,6 +227,12 @@ private:
     void SendChat();
     void LanLost(netproto::LanLoss loss);
     void SetChatOpen(bool open);
+    // The play aids made and told how to leave the table and where the help is.
+    void BuildPlayAids();
+    // Escape at the table: after a round the table is left with its records,
+    // mid-round the round is abandoned; both ask first.
+    void LeaveByKey();
+    void KeysHelp();
 
     // Declared before the records, which keep its player record.
     club::TClubSession club_;
@@ -245,6 +261,7 @@ private:
     QAction* radioItem_ = nullptr;
     QAction* chatItem_ = nullptr;
     recording::TGifRecorder* gifRecorder_ = nullptr;
+    playview::TPlayAids* playAids_ = nullptr;
     calendarview::TCalendarPanels* calendar_ = nullptr;
     historyview::THistoryViewerState historyState_;
     int lastOptionsPage_ = 0;

@@ -1,0 +1,134 @@
+#include "playview/play_windows.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "words/play_words.h"
+#include "words/words.h"
+
+namespace playview {
+namespace {
+
+QString PlayText(int row) {
+    const std::string_view text = words::PlayWord(row);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString Utf8(const std::string& text) { return QString::fromStdString(text); }
+
+// The seats' colours of the log, those of the table's message log.
+QColor SeatColour(int seat) {
+    switch (seat) {
+        case 1: return QColor(128, 0, 0);
+        case 2: return QColor(0, 0, 128);
+        default: return QColor(0, 100, 0);
+    }
+}
+
+}  // namespace
+
+void PlaceBeside(QWidget& tool, const QWidget& main, int below) {
+    const QScreen* screen = main.screen() ? main.screen() : QGuiApplication::primaryScreen();
+    const QRect frame = main.frameGeometry();
+    QPoint at(frame.right() + 8, frame.top() + below);
+    if (screen) {
+        const QRect room = screen->availableGeometry();
+        if (at.x() + tool.width() > room.right()) {
+            at.setX(std::max(room.left(), room.right() - tool.width()));
+        }
+        at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - tool.height())));
+    }
+    tool.move(at);
+}
+
+TPlayLogWindow::TPlayLogWindow(QWidget* owner) : QWidget(owner, Qt::Tool) {
+    setObjectName("PlayLogWindow");
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    list_ = new QListWidget(this);
+    list_->setFocusPolicy(Qt::NoFocus);
+    list_->setWordWrap(true);
+    layout->addWidget(list_);
+    resize(300, 320);
+    Caption();
+}
+
+void TPlayLogWindow::Caption() {
+    setWindowTitle(PlayText(words::PlayLogTitle));
+    list_->setAccessibleName(PlayText(words::PlayLogTitle));
+}
+
+void TPlayLogWindow::ShowLines(const std::vector<play::LogLine>& lines) {
+    // Lines only grow within a round; a shorter log is a new round or an undo.
+    if (static_cast<std::size_t>(list_->count()) > lines.size()) {
+        list_->clear();
+    }
+    for (std::size_t i = static_cast<std::size_t>(list_->count()); i < lines.size(); ++i) {
+        auto* item = new QListWidgetItem(Utf8(lines[i].Text), list_);
+        item->setForeground(SeatColour(lines[i].Seat));
+    }
+    list_->scrollToBottom();
+}
+
+TRoundSummaryWindow::TRoundSummaryWindow(QWidget* owner) : QWidget(owner, Qt::Tool) {
+    setObjectName("RoundSummaryWindow");
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    auto* layout = new QVBoxLayout(this);
+    body_ = new QLabel(this);
+    body_->setTextFormat(Qt::RichText);
+    body_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    layout->addWidget(body_);
+}
+
+void TRoundSummaryWindow::ShowSummary(const play::RoundSummary& r) {
+    setWindowTitle(PlayText(words::PlaySummaryTitle));
+    const QString title = PlayText(words::PlayRoundNo).replace("%1", QString::number(r.GameNo));
+    QString html = "<b>" + title.toHtmlEscaped() + "</b><table cellspacing=6>";
+    html += "<tr><th></th><th align=right>" + PlayText(words::PlayPenalty).toHtmlEscaped() + "</th><th align=right>" +
+            PlayText(words::PlaySession).toHtmlEscaped() + "</th><th></th></tr>";
+    QStringList lines{title};
+    for (int seat = 3; seat >= 1; --seat) {
+        QString note;
+        if (seat == r.Winner) {
+            note = PlayText(words::PlayWentOut);
+            if (r.Rummy) {
+                note += " \u2014 " + PlayText(words::PlayRummy);
+            }
+        }
+        const QString name = Utf8(r.Names[seat]);
+        html += "<tr><td>" + name.toHtmlEscaped() + "</td><td align=right>" + QString::number(r.Penalty[seat]) +
+                "</td><td align=right>" + QString::number(r.SeatScore[seat]) + "</td><td><b>" +
+                note.toHtmlEscaped() + "</b></td></tr>";
+        lines << name + ": " + PlayText(words::PlayPenalty) + " " + QString::number(r.Penalty[seat]) + ", " +
+                     PlayText(words::PlaySession) + " " + QString::number(r.SeatScore[seat]) +
+                     (note.isEmpty() ? QString() : ", " + note);
+    }
+    html += "</table>";
+    if (r.How == engine::RoundEnd::DeadHeat) {
+        html += "<p><b>" + PlayText(words::PlayDeadHeat).toHtmlEscaped() + "</b></p>";
+        lines << PlayText(words::PlayDeadHeat);
+    }
+    const QString hints = PlayText(words::PlayHintsAsked).replace("%1", QString::number(r.Hints));
+    html += "<p>" + hints.toHtmlEscaped() + "</p>";
+    lines << hints;
+    text_ = lines.join("\n");
+    body_->setText(html);
+    body_->setAccessibleName(text_);
+    adjustSize();
+}
+
+QString TRoundSummaryWindow::Text() const { return text_; }
+
+void TRoundSummaryWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        hide();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+}  // namespace playview
