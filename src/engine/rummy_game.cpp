@@ -837,8 +837,10 @@ MoveCheck URummyInt::CheckMove(int seat, const Move& move) const {
         return MoveCheck::NoMover;
     }
     if (move.Kind == MoveKind::Begin) {
-        return s.DealState == DealtWaiting && IsDrawPhase(s.TurnPhase) ? MoveCheck::Ok
-                                                                       : MoveCheck::WrongPhase;
+        // A joiner's empty table waits for the host's deck: nothing to begin.
+        return s.DealState == DealtWaiting && IsDrawPhase(s.TurnPhase) && !WaitingForDeck()
+                   ? MoveCheck::Ok
+                   : MoveCheck::WrongPhase;
     }
     if (s.DealState != RoundRunning) {
         return MoveCheck::WrongPhase;

@@ -23,6 +23,15 @@ QString PlayText(int row) {
 
 QString Name(const std::string& cp1251) { return QString::fromStdString(text::Cp1251ToUtf8(cp1251)); }
 
+// "Hints asked: %1" without its number.
+QString HintsLabel() {
+    QString label = PlayText(words::PlayHintsAsked).remove("%1").trimmed();
+    while (label.endsWith(':') || label.endsWith(QChar(0xFF1A))) {
+        label.chop(1);
+    }
+    return label.trimmed();
+}
+
 QString Optional(const std::optional<int>& value) { return value ? QString::number(*value) : QString("-"); }
 
 }  // namespace
@@ -52,7 +61,7 @@ TStatisticsView::TStatisticsView(const std::filesystem::path& folder, const std:
     chart_ = new QChartView(this);
     chart_->setObjectName("ScoreChart");
     chart_->setRenderHint(QPainter::Antialiasing);
-    chart_->setMinimumSize(460, 300);
+    chart_->setMinimumSize(640, 320);
     row->addWidget(chart_, 1);
     layout->addLayout(row);
     connect(players_, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -80,7 +89,7 @@ QString TStatisticsView::FiguresText() const {
         {PlayText(words::PlayAveragePenalty), QString::number(st.AveragePenalty, 'f', 1)},
         {PlayText(words::PlayBestSession), Optional(st.BestSession)},
         {PlayText(words::PlayWorstSession), Optional(st.WorstSession)},
-        {PlayText(words::PlayHint), QString::number(st.Hints)},
+        {HintsLabel(), QString::number(st.Hints)},
     };
     QStringList lines;
     for (const auto& [label, value] : rows) {
@@ -131,6 +140,7 @@ void TStatisticsView::ShowPlayer(const std::string& player) {
     const int pad = std::max(5, (high - low) / 10);
     axisY->setRange(low - pad, high + pad);
     axisY->setLabelFormat("%d");
+    axisY->applyNiceNumbers();
     chart->addAxis(axisX, Qt::AlignBottom);
     chart->addAxis(axisY, Qt::AlignLeft);
     bars->attachAxis(axisX);

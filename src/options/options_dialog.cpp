@@ -125,10 +125,8 @@ TFormOptions::TFormOptions(TOptionsHost& host, int& lastPage, bool& musicBoxGuar
     for (TOptionsTab* page : pages_) {
         tabs_->addTab(page, QString());
     }
-    if (settings::TExtraSettings* extra = host_.OptionExtraSettings()) {
-        play_ = new TPlayTab(*this, *extra);
-        tabs_->addTab(play_, QString());
-    }
+    play_ = new TPlayTab(*this, host_.OptionExtraSettings());
+    tabs_->addTab(play_, QString());
 
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == 1 || index == 2 || index == 5 || index == 7 || index == 8) {

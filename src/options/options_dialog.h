@@ -74,7 +74,7 @@ public:
     TSaveGamesTab& SaveGames() const { return *saveGames_; }
     TLibrariesTab& Libraries() const { return *libraries_; }
     TDesignTab& Design() const { return *design_; }
-    // The Extras tab; none when the window keeps no extra settings.
+    // The Extras tab: the play aids.
     TPlayTab* PlayAids() const { return play_; }
 
     // A button that downloads file `which`, with the file's name in a balloon

@@ -16,6 +16,9 @@ class TOptionsHost {
 public:
     virtual ~TOptionsHost() = default;
     virtual settings::TSettings& OptionSettings() = 0;
+    // The choices kept in Morvane.extra; the window writes them when the
+    // dialog closes.
+    virtual settings::TExtraSettings& OptionExtraSettings() = 0;
     // The window's pictures: the card preview is drawn with them.
     virtual table::CardGraphics& OptionGraphics() = 0;
     virtual bool OptionMenuShown() const = 0;
@@ -52,8 +55,6 @@ public:
     virtual QStringList LibraryDirs() const = 0;
     // The screen the window sizes must fit on.
     virtual QSize ScreenSize() const = 0;
-    // The choices kept in "Morvane.extra"; a window without them has no Extras tab.
-    virtual settings::TExtraSettings* OptionExtraSettings() { return nullptr; }
     // A play aid was switched on or off.
     virtual void PlayAidsChanged() {}
 };

@@ -112,7 +112,8 @@ QRect TKeyboardPlay::FocusRect() const {
     const engine::TableState& s = game_.State();
     // The ring shows while the table holds the window's focus, even when
     // another window is active for the moment.
-    const bool focused = view_.hasFocus() || (view_.window() && view_.window()->focusWidget() == &view_);
+    const QWidget* focus = view_.window() ? view_.window()->focusWidget() : nullptr;
+    const bool focused = view_.hasFocus() || focus == &view_ || (focus && view_.isAncestorOf(focus));
     if (!Enabled || !view_.GameScreenShown() || !focused || !s.GameActive) {
         return {};
     }

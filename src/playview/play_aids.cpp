@@ -40,6 +40,8 @@ TPlayAids::TPlayAids(QWidget& window, table::TTableView& view, table::TTableInpu
 }
 
 TPlayAids::~TPlayAids() {
+    // The keys listen to the game; they are the view's child, which may outlive it.
+    delete keys_;
     game_.RemoveListener(this);
     game_.RemoveListener(&summaries_);
     game_.RemoveListener(&hints_);

@@ -32,15 +32,25 @@ QColor SeatColour(int seat) {
 void PlaceBeside(QWidget& tool, const QWidget& main, int below) {
     const QScreen* screen = main.screen() ? main.screen() : QGuiApplication::primaryScreen();
     const QRect frame = main.frameGeometry();
-    QPoint at(frame.right() + 8, frame.top() + below);
-    if (screen) {
-        const QRect room = screen->availableGeometry();
-        if (at.x() + tool.width() > room.right()) {
-            at.setX(std::max(room.left(), room.right() - tool.width()));
-        }
-        at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - tool.height())));
+    const QSize size = tool.frameGeometry().size();
+    if (!screen) {
+        tool.move(frame.right() + 8, frame.top() + below);
+        return;
     }
-    tool.move(at);
+    const QRect room = screen->availableGeometry();
+    // Right of the window, left of it, under it: the first place where the
+    // tool window does not cover the table; the screen's corner otherwise.
+    const QPoint places[] = {{frame.right() + 8, frame.top() + below},
+                             {frame.left() - 8 - size.width(), frame.top() + below},
+                             {frame.left() + below, frame.bottom() + 8}};
+    for (const QPoint& at : places) {
+        if (room.contains(QRect(at, size))) {
+            tool.move(at);
+            return;
+        }
+    }
+    tool.move(std::max(room.left(), room.right() - size.width()),
+              std::max(room.top(), room.bottom() - size.height() - below));
 }
 
 TPlayLogWindow::TPlayLogWindow(QWidget* owner) : QWidget(owner, Qt::Tool) {

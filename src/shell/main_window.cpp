@@ -7,6 +7,8 @@
 #include <QDesktopServices>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -47,6 +49,16 @@ QString Product() {
 
 QRect ToQRect(const table::Rect& r) { return QRect(r.Left, r.Top, r.Width, r.Height); }
 
+// A bitmap face (the FixedSys stand-in) has no strikes for a scaled screen
+// and comes out tiny with wide gaps: there a scalable monospaced face of
+// the same pixel size takes its place.
+QFont ScalableOnScaledScreen(QFont font, qreal deviceRatio) {
+    if (deviceRatio > 1.0 && !QFontDatabase::isSmoothlyScalable(QFontInfo(font).family())) {
+        font.setFamily("DejaVu Sans Mono");
+    }
+    return font;
+}
+
 }  // namespace
 
 void TGameTable::ControlsChanged() {
@@ -77,8 +89,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), club_(paths::ComputerClubFile
     view_->SetDriveTimer(false);
     game_ = std::make_unique<engine::URummyInt>(*view_);
     view_->AttachGame(game_.get());
-    game_->SetSeatController(1, &seat1_);
-    game_->SetSeatController(2, &seat2_);
+    SeatComputers(engine::SessionStart{});
     recorder_ = std::make_unique<TSessionRecords>(club_.Player(), ClubRun);
     recorder_->ClubFile = ClubFile();
     recorder_->HistoryDir = paths::HistoryDir();
@@ -175,8 +186,10 @@ TForm1::~TForm1() {
     DropLanSessions();
     game_->RemoveListener(&dealWatch_);
     media::StopEffects();
-    // The input follows the game; it goes before the game does, not with the
-    // view's children after it.
+    // The input and the play aids follow the game; they go before the game
+    // does, not with the window's and the view's children after it.
+    delete playAids_;
+    playAids_ = nullptr;
     delete input_;
     input_ = nullptr;
 }
@@ -289,7 +302,7 @@ void TForm1::ApplyMenuFonts() {
                                             table::FontSize(table::Nearest(l.ScaleK * 16),
                                                             table::FontKind::Conew, pct),
                                             true);
-    menuButtons_->SetFonts(listFont, buttonFont);
+    menuButtons_->SetFonts(ScalableOnScaledScreen(listFont, devicePixelRatioF()), buttonFont);
     for (QWidget* w : {view_->Button7(), view_->Button8()}) {
         w->setFont(buttonFont);
     }
@@ -512,6 +525,7 @@ void TForm1::StartSession(const engine::SessionStart& start) {
     HideMenu();
     std::mt19937 rng(std::random_device{}());
     view_->Graphics().PickBack(QDate::currentDate().dayOfWeek(), rng);
+    SeatComputers(start);
     Game().StartSession(start);
     // The popup's items follow the kind of table the session is at.
     SetTableItems(true);
@@ -543,6 +557,24 @@ void TForm1::KeysHelp() {
 
 void TForm1::PlayAidsChanged() { playAids_->Apply(); }
 
+void TForm1::SeatComputers(const engine::SessionStart& start) {
+    // A session that is not networked leaves the network state behind it.
+    engine::TableState table = Game().State();
+    if (!start.Networked) {
+        table.NetMode = false;
+        table.OnlineMode = false;
+    }
+    const computer::Strength chosen =
+        computer::StrengthFromName(Extra.ComputerStrength).value_or(computer::Strength::Standard);
+    seatStrength_ = computer::StrengthFor(engine::GameModeOf(table), chosen);
+    std::random_device random;
+    for (int seat = 1; seat <= 2; ++seat) {
+        auto made = computer::MakeComputerSeat(seatStrength_, Game(), (std::uint64_t{random()} << 32) | random());
+        Game().SetSeatController(seat, made.get());
+        computerSeats_[static_cast<std::size_t>(seat - 1)] = std::move(made);
+    }
+}
+
 void TForm1::UseClubOfMode() {
     const std::filesystem::path file = Settings.NetMode ? LanClubFile() : ClubFile();
     club_.SetClubFile(file);
@@ -568,6 +600,7 @@ void TForm1::ClubButtonClick(int k) {
     TFormPassword dialog(k, widgets::FromCp1251(member->Name), QString(),
                          [this, k](const QString& typed) { return club_.CheckPassword(k, widgets::ToCp1251(typed)); },
                          this, Settings.NetMode ? &lan : nullptr);
+    PrepareLanDialog(dialog);
     dialog.OnNetConfirm = [this, k, &member, &dialog] {
         club_.LogIn(k, *member);
         return OpenLanSession(dialog);
@@ -590,6 +623,7 @@ void TForm1::NewPlayerClick() {
     const TLanFields lan = LanFields();
     TFormPassword dialog(6, QString(), widgets::FromCp1251(Settings.PlayerName), {}, this,
                          Settings.NetMode ? &lan : nullptr);
+    PrepareLanDialog(dialog);
     dialog.OnNetConfirm = [this, &dialog] {
         const std::string name = widgets::ToCp1251(dialog.Name());
         club_.NewPlayer(name, widgets::ToCp1251(dialog.Password()));
@@ -608,6 +642,17 @@ void TForm1::NewPlayerClick() {
         Settings.PlayerName = name;
     }
     StartChosenSession(network);
+}
+
+void TForm1::PrepareLanDialog(TFormPassword& dialog) {
+    const std::string base = ServiceBase();
+    dialog.PublicHint = QString::fromStdString(base);
+    dialog.FetchPublicAddress = [base]() -> std::optional<QString> {
+        const auto answer = download::FetchBytes(base + "get_ip.php", 64, std::chrono::milliseconds(3000),
+                                                 std::chrono::milliseconds(5000));
+        return answer.Ok ? PublicAddressFromAnswer(answer.Bytes) : std::nullopt;
+    };
+    dialog.OnRouterHelp = [this] { OpenPageBeside("Morvane-router.html"); };
 }
 
 bool TForm1::KeepLanFields(const TFormPassword& dialog) {
@@ -772,6 +817,13 @@ void TForm1::TopTenClick() {
 
 void TForm1::OptionsClick() {
     options::OpenOptions(*this, lastOptionsPage_, musicBoxGuard_, this);
+    SaveExtraSettings();
+}
+
+void TForm1::SaveExtraSettings() {
+    if (!settings::WriteExtraSettings(paths::InDataDir(settings::ExtraSettingsFileName), Extra)) {
+        Notice(widgets::UiWord(97));
+    }
 }
 
 void TForm1::HistoryClick() {
@@ -892,10 +944,14 @@ void TForm1::SpeedClick() {
 }
 
 void TForm1::HelpClick() {
-    // The help is an HTML page beside the executable (or in the data folder),
-    // shown by the user's browser. It is written in English, so the notice
-    // that the help lacks an English translation is not shown.
-    const QString name = "Morvane.html";
+    // The help is written in English, so the notice that the help lacks an
+    // English translation is not shown.
+    OpenPageBeside("Morvane.html");
+}
+
+void TForm1::OpenPageBeside(const QString& name) {
+    // The game's pages are HTML files beside the executable (or in the data
+    // folder), shown by the user's browser.
     const QStringList places = {QCoreApplication::applicationDirPath() + "/" + name,
                                 PathText(paths::InDataDir(name.toStdString()))};
     for (const QString& place : places) {

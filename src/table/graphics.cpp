@@ -514,7 +514,8 @@ void HighlightCard(QImage& hand, const TableLayout& layout, const std::vector<in
     const int cardWidth = small ? 71 : layout.CardWidth;
     const int cardHeight = small ? 96 : layout.CardHeight;
     int visible = cardWidth;
-    if (i < n && hand.width() < n * cardWidth && i + 1 < static_cast<int>(xs.size())) {
+    const int handWidth = qRound(hand.width() / hand.devicePixelRatio());
+    if (i < n && handWidth < n * cardWidth && i + 1 < static_cast<int>(xs.size())) {
         visible = std::min(cardWidth, xs[i + 1] - xs[i]);
     }
     const int x0 = xs[i];
