@@ -77,7 +77,7 @@ void TPlayAids::Apply() {
 void TPlayAids::ShowLogWindow() {
     logWindow_->ShowLines(log_.Lines());
     if (!logWindow_->isVisible()) {
-        PlaceBeside(*logWindow_, window_, 0);
+        PlaceBeside(*logWindow_, window_, 0, true);
         logWindow_->show();
     }
 }

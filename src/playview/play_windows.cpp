@@ -29,7 +29,7 @@ QColor SeatColour(int seat) {
 
 }  // namespace
 
-void PlaceBeside(QWidget& tool, const QWidget& main, int below) {
+void PlaceBeside(QWidget& tool, const QWidget& main, int below, bool mayShrink) {
     const QScreen* screen = main.screen() ? main.screen() : QGuiApplication::primaryScreen();
     const QRect frame = main.frameGeometry();
     const QSize size = tool.frameGeometry().size();
@@ -48,6 +48,13 @@ void PlaceBeside(QWidget& tool, const QWidget& main, int below) {
             tool.move(at);
             return;
         }
+    }
+    // A window that may shrink fits under the main window when a few lines fit there.
+    const int under = room.bottom() - frame.bottom() - 8;
+    if (mayShrink && under >= MinShrunkHeight) {
+        tool.resize(std::min(frame.width(), room.width()), under - (size.height() - tool.height()));
+        tool.move(frame.left(), frame.bottom() + 8);
+        return;
     }
     tool.move(std::max(room.left(), room.right() - size.width()),
               std::max(room.top(), room.bottom() - size.height() - below));

@@ -12,9 +12,12 @@
 
 namespace playview {
 
-// Puts a tool window beside `main` (right of it when the screen has room,
-// else inside the screen's right edge), `below` pixels under its top.
-void PlaceBeside(QWidget& tool, const QWidget& main, int below);
+// Puts a tool window beside `main` where the screen has room for it (right,
+// left, under it), `below` pixels under its top; a window that may shrink
+// goes under the main window in the height left there; the screen's corner
+// otherwise.
+inline constexpr int MinShrunkHeight = 60;
+void PlaceBeside(QWidget& tool, const QWidget& main, int below, bool mayShrink = false);
 
 class TPlayLogWindow : public QWidget {
     Q_OBJECT

@@ -7,8 +7,6 @@
 #include <QDesktopServices>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QFontDatabase>
-#include <QFontInfo>
 #include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -48,16 +46,6 @@ QString Product() {
 }
 
 QRect ToQRect(const table::Rect& r) { return QRect(r.Left, r.Top, r.Width, r.Height); }
-
-// A bitmap face (the FixedSys stand-in) has no strikes for a scaled screen
-// and comes out tiny with wide gaps: there a scalable monospaced face of
-// the same pixel size takes its place.
-QFont ScalableOnScaledScreen(QFont font, qreal deviceRatio) {
-    if (deviceRatio > 1.0 && !QFontDatabase::isSmoothlyScalable(QFontInfo(font).family())) {
-        font.setFamily("DejaVu Sans Mono");
-    }
-    return font;
-}
 
 }  // namespace
 
@@ -302,7 +290,7 @@ void TForm1::ApplyMenuFonts() {
                                             table::FontSize(table::Nearest(l.ScaleK * 16),
                                                             table::FontKind::Conew, pct),
                                             true);
-    menuButtons_->SetFonts(ScalableOnScaledScreen(listFont, devicePixelRatioF()), buttonFont);
+    menuButtons_->SetFonts(listFont, buttonFont);
     for (QWidget* w : {view_->Button7(), view_->Button8()}) {
         w->setFont(buttonFont);
     }
