@@ -13,7 +13,9 @@
 
 #include "media/effects.h"
 #include "records/history.h"
+#include "historyview/statistics_view.h"
 #include "widgets/button.h"
+#include "words/play_words.h"
 #include "text/cp1251.h"
 #include "words/words.h"
 
@@ -149,6 +151,21 @@ TFHistory::TFHistory(THistoryViewerState& state, std::filesystem::path folder, s
     grid_->setGeometry(GridLeft, ListTop, width + 2 * grid_->frameWidth(), GridHeight);
     setFixedSize(GridLeft + grid_->width() + Margin, ListTop + GridHeight + Margin);
     heading_->setGeometry(0, 0, this->width(), HeadingHeight);
+
+    statistics_ = new widgets::TQulCardsButton(this);
+    statistics_->setObjectName("ButtonStatistics");
+    const std::string_view statisticsWord = words::PlayWord(words::PlayStatistics);
+    statistics_->setText(QString::fromUtf8(statisticsWord.data(), static_cast<qsizetype>(statisticsWord.size())));
+    statistics_->SetColorSB(widgets::TColorSB::DRed);
+    statistics_->SetFontColour(Qt::white);
+    statistics_->SetColorMouse(QColor(255, 255, 0));
+    statistics_->setFont(okFont);
+    statistics_->setGeometry(this->width() - Margin - 130, Margin / 2, 130, HeadingHeight - Margin);
+    connect(statistics_, &QPushButton::clicked, this, [this] {
+        // The History folder lies in the data folder, beside the round file.
+        TStatisticsView view(folder_, baseName_, folder_.parent_path() / play::RoundFileName, this);
+        view.exec();
+    });
 
     FillList();
     connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {

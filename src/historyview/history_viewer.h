@@ -58,6 +58,8 @@ public:
     QListWidget* ListBox1() const { return list_; }
     QTableWidget* StringGrid1() const { return grid_; }
     widgets::TQulCardsButton* ButtonOk() const { return ok_; }
+    // Opens the player's statistics with the chart of the last sessions.
+    widgets::TQulCardsButton* ButtonStatistics() const { return statistics_; }
     // The numbers of the files in the list, in list order.
     const std::vector<int>& ListedFiles() const { return listed_; }
 
@@ -83,6 +85,7 @@ private:
     QListWidget* list_ = nullptr;
     QTableWidget* grid_ = nullptr;
     widgets::TQulCardsButton* ok_ = nullptr;
+    widgets::TQulCardsButton* statistics_ = nullptr;
 };
 
 // ShowHistory: the sound "WOpenFo", then the viewer as a modal dialog over

@@ -15,12 +15,14 @@
 #include "options/general_tab.h"
 #include "options/libraries_tab.h"
 #include "options/option_choices.h"
+#include "options/play_tab.h"
 #include "options/save_games_tab.h"
 #include "table/painting.h"
 #include "widgets/balloon.h"
 #include "widgets/cursors.h"
 #include "widgets/resources.h"
 #include "widgets/texts.h"
+#include "words/play_words.h"
 #include "words/words.h"
 
 namespace options {
@@ -123,6 +125,8 @@ TFormOptions::TFormOptions(TOptionsHost& host, int& lastPage, bool& musicBoxGuar
     for (TOptionsTab* page : pages_) {
         tabs_->addTab(page, QString());
     }
+    play_ = new TPlayTab(*this, host_.OptionExtraSettings());
+    tabs_->addTab(play_, QString());
 
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == 1 || index == 2 || index == 5 || index == 7 || index == 8) {
@@ -210,6 +214,11 @@ void TFormOptions::CaptionOptions() {
     for (TOptionsTab* page : pages_) {
         page->Caption();
     }
+    if (play_) {
+        const std::string_view extras = words::PlayWord(words::PlayExtrasTab);
+        tabs_->setTabText(tabs_->indexOf(play_), QString::fromUtf8(extras.data(), static_cast<qsizetype>(extras.size())));
+        play_->Caption();
+    }
     titleBand_->update();
     DrawFlag();
 }
@@ -218,6 +227,9 @@ void TFormOptions::FillOptions() {
     const TFilling::Scope fill(filling_);
     for (TOptionsTab* page : pages_) {
         page->Fill();
+    }
+    if (play_) {
+        play_->Fill();
     }
     CaptionOptions();
 }
@@ -373,7 +385,7 @@ void TFormOptions::showEvent(QShowEvent* event) {
     UpdateLibraryButtons();
     if (firstPaint_) {
         firstPaint_ = false;
-        tabs_->setCurrentIndex(std::clamp(lastPage_, 0, 8));
+        tabs_->setCurrentIndex(std::clamp(lastPage_, 0, tabs_->count() - 1));
     }
     QDialog::showEvent(event);
 }

@@ -33,6 +33,7 @@ class TBackgroundTab;
 class TSaveGamesTab;
 class TLibrariesTab;
 class TDesignTab;
+class TPlayTab;
 class TDialogTitle;
 
 class TFormOptions : public QDialog {
@@ -73,6 +74,8 @@ public:
     TSaveGamesTab& SaveGames() const { return *saveGames_; }
     TLibrariesTab& Libraries() const { return *libraries_; }
     TDesignTab& Design() const { return *design_; }
+    // The Extras tab: the play aids.
+    TPlayTab* PlayAids() const { return play_; }
 
     // A button that downloads file `which`, with the file's name in a balloon
     // while the mouse is over it.
@@ -121,6 +124,7 @@ private:
     TSaveGamesTab* saveGames_ = nullptr;
     TLibrariesTab* libraries_ = nullptr;
     TDesignTab* design_ = nullptr;
+    TPlayTab* play_ = nullptr;
     std::array<TOptionsTab*, 9> pages_{};
     std::vector<std::pair<widgets::TQulCardsButton*, int>> downloadButtons_;
 

@@ -55,6 +55,8 @@ public:
     virtual QStringList LibraryDirs() const = 0;
     // The screen the window sizes must fit on.
     virtual QSize ScreenSize() const = 0;
+    // A play aid was switched on or off.
+    virtual void PlayAidsChanged() {}
 };
 
 }  // namespace options

@@ -7,6 +7,19 @@ namespace settings {
 namespace {
 
 constexpr std::string_view StrengthKey = "computer_strength";
+
+// The on/off keys of the play aids.
+struct TSwitchKey {
+    std::string_view Key;
+    bool TExtraSettings::*Field;
+};
+constexpr TSwitchKey SwitchKeys[] = {
+    {"play_log", &TExtraSettings::PlayLog},
+    {"round_summary", &TExtraSettings::RoundSummary},
+    {"undo", &TExtraSettings::Undo},
+    {"hints", &TExtraSettings::Hints},
+    {"keyboard_play", &TExtraSettings::KeyboardPlay},
+};
 // Values longer than this are not settings but damage.
 constexpr std::size_t MaxValueLength = 32;
 
@@ -32,7 +45,11 @@ bool IsWord(std::string_view value) {
 }  // namespace
 
 std::string FormatExtraSettings(const TExtraSettings& extra) {
-    return std::string(StrengthKey) + "=" + extra.ComputerStrength + "\n";
+    std::string text = std::string(StrengthKey) + "=" + extra.ComputerStrength + "\n";
+    for (const TSwitchKey& key : SwitchKeys) {
+        text += std::string(key.Key) + (extra.*key.Field ? "=on\n" : "=off\n");
+    }
+    return text;
 }
 
 TExtraSettings ParseExtraSettings(std::string_view text) {
@@ -49,6 +66,11 @@ TExtraSettings ParseExtraSettings(std::string_view text) {
         const std::string_view value = Trim(line.substr(equals + 1));
         if (key == StrengthKey && IsWord(value)) {
             extra.ComputerStrength = std::string(value);
+        }
+        for (const TSwitchKey& known : SwitchKeys) {
+            if (key == known.Key && (value == "on" || value == "off")) {
+                extra.*known.Field = value == "on";
+            }
         }
     }
     return extra;

@@ -17,6 +17,14 @@ struct TExtraSettings {
     // "expert" (the computer player reads the word; anything else plays
     // standard).
     std::string ComputerStrength = "standard";
+
+    // The play aids, each "on" or "off" in the file. Undo and hints are
+    // offered only at a table of one's own against the computer.
+    bool PlayLog = true;          // the log window of the moves of local play
+    bool RoundSummary = true;     // the summary window at each round's end
+    bool Undo = true;
+    bool Hints = true;
+    bool KeyboardPlay = true;     // keys act on the table, with a focus ring
 };
 
 // The file's text for these settings, one "key=value" line each, LF ended.

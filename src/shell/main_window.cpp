@@ -24,6 +24,9 @@
 #include "media/radio.h"
 #include "radio/form_radio.h"
 #include "options/options_dialog.h"
+#include "playview/play_aids.h"
+#include "play/statistics.h"
+#include "words/play_words.h"
 #include "recording/gif_recorder.h"
 #include "settings/service_address.h"
 #include "shell/click_burst.h"
@@ -94,6 +97,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), club_(paths::ComputerClubFile
     };
     game_->SetRecorder(recorder_.get());
     input_ = new table::TTableInput(*view_, *game_);
+    BuildPlayAids();
     view_->OnControlsChanged = [this] {
         input_->SyncButton7();
         SyncTimer();
@@ -202,8 +206,10 @@ TForm1::~TForm1() {
     DropLanSessions();
     game_->RemoveListener(&dealWatch_);
     media::StopEffects();
-    // The input follows the game; it goes before the game does, not with the
-    // view's children after it.
+    // The input and the play aids follow the game; they go before the game
+    // does, not with the window's and the view's children after it.
+    delete playAids_;
+    playAids_ = nullptr;
     delete input_;
     input_ = nullptr;
 }
@@ -369,6 +375,7 @@ void TForm1::FirstPaintSteps() {
     Settings = settings::LoadSettings(paths::SettingsFile());
     Extra = settings::ReadExtraSettings(paths::InDataDir(settings::ExtraSettingsFileName));
     ApplySettings();
+    playAids_->Apply();
 
     for (const auto& path : {ClubFile(), LanClubFile()}) {
         const records::TClubCheck check = records::CheckClubFile(path, true, ClubRun);
@@ -615,7 +622,32 @@ void TForm1::StartSession(const engine::SessionStart& start) {
     // The popup's items follow the kind of table the session is at.
     SetTableItems(true);
     SyncTimer();
+    view_->setFocus();
 }
+
+void TForm1::BuildPlayAids() {
+    playAids_ = new playview::TPlayAids(*this, *view_, *input_, *game_, Extra);
+    playAids_->RoundFile = paths::InDataDir(play::RoundFileName);
+    playAids_->OnLeave = [this] { LeaveByKey(); };
+    playAids_->OnHelp = [this] { KeysHelp(); };
+}
+
+void TForm1::LeaveByKey() {
+    if (Game().MayLeave() && view_->Button8()->isEnabled()) {
+        if (Ask(widgets::UiWord(22) + "\n" + widgets::UiWord(23))) {
+            Button8Click();
+        }
+        return;
+    }
+    QuitClick();
+}
+
+void TForm1::KeysHelp() {
+    const std::string_view text = words::PlayWord(words::PlayKeysHelp);
+    QMessageBox::information(this, Product(), QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+void TForm1::PlayAidsChanged() { playAids_->Apply(); }
 
 void TForm1::SeatComputers(const engine::SessionStart& start) {
     // A session that is not networked leaves the network state behind it.
@@ -1159,6 +1191,7 @@ void TForm1::AnimationsChanged() { menuScreen_->SetAnimations(Settings.GifAnimat
 void TForm1::LanguageChanged() {
     ApplyWords();
     input_->LangId = words::Language();
+    playAids_->Apply();
 }
 
 void TForm1::RadioListChanged() { radio_->CheckRadio(Settings.RadioListFromServer, Fetch, ServiceBase()); }

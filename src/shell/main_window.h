@@ -47,6 +47,9 @@ class TCalendarPanels;
 namespace recording {
 class TGifRecorder;
 }
+namespace playview {
+class TPlayAids;
+}
 namespace media {
 class TMusicPlayer;
 class TRadioControl;
@@ -121,6 +124,8 @@ public:
     QAction* ChangeNameItem() const { return changeNameItem_; }
     QAction* SpeedItem() const { return speedItem_; }
     QTimer& Timer1() { return timer1_; }
+    // The play log, round summary, undo, hints and keyboard play.
+    playview::TPlayAids& PlayAids() const { return *playAids_; }
     QTimer& Timer2() { return timer2_; }
     media::TMelody& Melody() { return melody_; }
     media::TMusicPlayer* MusicPlayer() const { return musicPlayer_; }
@@ -206,6 +211,7 @@ protected:
     bool LibraryPresent(const QString& fileName) const override;
     QStringList LibraryDirs() const override;
     QSize ScreenSize() const override;
+    void PlayAidsChanged() override;
     // The address of the game service: $MORVANE_SERVICE, else the built-in one.
     static std::string ServiceBase();
 
@@ -254,6 +260,12 @@ private:
     void SendChat();
     void LanLost(netproto::LanLoss loss);
     void SetChatOpen(bool open);
+    // The play aids made and told how to leave the table and where the help is.
+    void BuildPlayAids();
+    // Escape at the table: after a round the table is left with its records,
+    // mid-round the round is abandoned; both ask first.
+    void LeaveByKey();
+    void KeysHelp();
     // Restarts the menu melody that has come to its end while the menu shows.
     void Timer2Timer();
     void PlacePlayerButtons();
@@ -292,6 +304,7 @@ private:
     QAction* radioItem_ = nullptr;
     QAction* chatItem_ = nullptr;
     recording::TGifRecorder* gifRecorder_ = nullptr;
+    playview::TPlayAids* playAids_ = nullptr;
     calendarview::TCalendarPanels* calendar_ = nullptr;
     historyview::THistoryViewerState historyState_;
     int lastOptionsPage_ = 0;

@@ -231,6 +231,7 @@ void CardGraphics::Notice(const QString& fileName) const {
 void CardGraphics::LoadFaceSet(const QString& root, int style, int sizeClass) {
     FaceBitmaps.fill(QImage());
     FacePictures.fill(QImage());
+    FaceSources.fill(QImage());
     for (int n = 1; n <= 52; ++n) {
         const engine::CardCode code = engine::CardFromNumber(n).Code;
         const int entry = FaceEntry(code);
@@ -240,6 +241,9 @@ void CardGraphics::LoadFaceSet(const QString& root, int style, int sizeClass) {
         } else {
             FacePictures[entry] = picture;
         }
+        FaceSources[entry] = DeviceRatio <= 1.0 ? QImage()
+                             : sizeClass == 1  ? widgets::LoadPicture(root, FaceName(style, 0, code))
+                                               : picture;
     }
     for (int suit = 1; suit <= 4; ++suit) {
         QImage picture = widgets::LoadPicture(root, SuitName(style, sizeClass, suit));
@@ -280,6 +284,7 @@ bool CardGraphics::LoadCardFaces() {
 void CardGraphics::LoadBackSet(const QString& root, int backStyle, int sizeClass, bool wide) {
     BackBitmaps.fill(QImage());
     BackPictures.fill(QImage());
+    BackSources.fill(QImage());
     for (int back = 1; back <= BackCount(backStyle); ++back) {
         const QImage picture = widgets::LoadPicture(root, BackName(backStyle, sizeClass, wide, back));
         if (sizeClass == 1) {
@@ -287,6 +292,9 @@ void CardGraphics::LoadBackSet(const QString& root, int backStyle, int sizeClass
         } else {
             BackPictures[back] = picture;
         }
+        BackSources[back] = DeviceRatio <= 1.0 ? QImage()
+                            : sizeClass == 1  ? widgets::LoadPicture(root, BackName(backStyle, 0, wide, back))
+                                              : picture;
     }
 }
 
@@ -383,6 +391,9 @@ void CardGraphics::DrawFace(QPainter& p, int x, int y, std::string_view code) co
         return;
     }
     const int entry = code.size() == 2 ? FaceEntry(engine::CardCode{code[0], code[1]}) : 0;
+    if (entry != 0 && DrawSharp(p, x, y, FaceSources[entry], Layout.CardWidth, Layout.CardHeight)) {
+        return;
+    }
     if (Layout.CardSizeClass != 1) {
         if (entry != 0 && !FacePictures[entry].isNull()) {
             DrawScaled(p, x, y, FacePictures[entry], Layout.CardWidth, Layout.CardHeight);
@@ -407,6 +418,9 @@ void CardGraphics::DrawFace(QPainter& p, int x, int y, std::string_view code) co
 
 void CardGraphics::DrawBack(QPainter& p, int x, int y) const {
     const int back = std::clamp(CurrentBack, 1, 10);
+    if (DrawSharp(p, x, y, BackSources[back], Layout.CardWidth, Layout.CardHeight)) {
+        return;
+    }
     if (Layout.CardSizeClass == 1) {
         DrawOutline(p, x, y);
         if (!BackBitmaps[back].isNull()) {
@@ -417,6 +431,17 @@ void CardGraphics::DrawBack(QPainter& p, int x, int y) const {
     if (!BackPictures[back].isNull()) {
         DrawScaled(p, x, y, BackPictures[back], Layout.CardWidth, Layout.CardHeight);
     }
+}
+
+bool CardGraphics::DrawSharp(QPainter& p, int x, int y, const QImage& picture, int w, int h) const {
+    const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    if (ratio <= 1.0 || picture.isNull()) {
+        return false;
+    }
+    QImage sharp = Scaled(picture, qRound(w * ratio), qRound(h * ratio));
+    sharp.setDevicePixelRatio(ratio);
+    p.drawImage(QRectF(x, y, w, h), sharp);
+    return true;
 }
 
 QImage CardGraphics::Scaled(const QImage& picture, int w, int h) const {
@@ -489,7 +514,8 @@ void HighlightCard(QImage& hand, const TableLayout& layout, const std::vector<in
     const int cardWidth = small ? 71 : layout.CardWidth;
     const int cardHeight = small ? 96 : layout.CardHeight;
     int visible = cardWidth;
-    if (i < n && hand.width() < n * cardWidth && i + 1 < static_cast<int>(xs.size())) {
+    const int handWidth = qRound(hand.width() / hand.devicePixelRatio());
+    if (i < n && handWidth < n * cardWidth && i + 1 < static_cast<int>(xs.size())) {
         visible = std::min(cardWidth, xs[i + 1] - xs[i]);
     }
     const int x0 = xs[i];
@@ -500,7 +526,10 @@ void HighlightCard(QImage& hand, const TableLayout& layout, const std::vector<in
         const double corner = (layout.CardSizeClass == 2 ? 16 : layout.ScaleLen(8)) / 2.0;
         shape.addRoundedRect(QRectF(x0, y, cardWidth, cardHeight), corner, corner);
     }
-    const QRect area = QRect(x0, y, visible, cardHeight).intersected(hand.rect());
+    // A hand painted at more device pixels than layout pixels is inverted
+    // in its own pixels.
+    const qreal r = hand.devicePixelRatio();
+    const QRect area = QRectF(x0 * r, y * r, visible * r, cardHeight * r).toAlignedRect().intersected(hand.rect());
     if (hand.format() != QImage::Format_ARGB32_Premultiplied && hand.format() != QImage::Format_RGB32 &&
         hand.format() != QImage::Format_ARGB32) {
         hand = hand.convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -508,7 +537,7 @@ void HighlightCard(QImage& hand, const TableLayout& layout, const std::vector<in
     for (int py = area.top(); py <= area.bottom(); ++py) {
         auto* line = reinterpret_cast<QRgb*>(hand.scanLine(py));
         for (int px = area.left(); px <= area.right(); ++px) {
-            if (small || shape.contains(QPointF(px + 0.5, py + 0.5))) {
+            if (small || shape.contains(QPointF((px + 0.5) / r, (py + 0.5) / r))) {
                 // Premultiplied pixels of the opaque hand image: inverting the
                 // colour keeps the alpha and undoes itself.
                 line[px] = (line[px] & 0xFF000000) | (~line[px] & 0x00FFFFFF);

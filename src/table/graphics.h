@@ -82,6 +82,12 @@ public:
     std::array<QImage, 11> BackPictures{};
     std::array<QImage, 5> SuitBitmaps{};
     std::array<QImage, 5> SuitPictures{};
+    // Device pixels per layout pixel of the screen the table is shown on.
+    // Above 1 the cards are drawn from the large pictures at the device's
+    // own pixels, so the small set is never blown up.
+    qreal DeviceRatio = 1.0;
+    std::array<QImage, FaceEntries + 1> FaceSources{};   // the large faces, loaded when DeviceRatio > 1
+    std::array<QImage, 11> BackSources{};
     QImage Background;
     QColor WindowColour{0, 128, 0};
 
@@ -108,6 +114,9 @@ public:
     // flattened onto black, resampled smoothly and cut to rounded corners.
     void DrawScaled(QPainter& p, int x, int y, const QImage& picture, int w, int h) const;
     QImage Scaled(const QImage& picture, int w, int h) const;
+    // The picture at w x h layout pixels drawn at the device pixels of the
+    // painter's device; false (nothing drawn) on a device of ratio 1.
+    bool DrawSharp(QPainter& p, int x, int y, const QImage& picture, int w, int h) const;
     // A card (a face, "00" for the current back, a blank card for "No",
     // "##" and "--") alone at the card size, transparent outside it.
     QImage CardPicture(std::string_view code) const;

@@ -68,8 +68,11 @@ void TablePainter::ClearLog() {
 }
 
 QImage TablePainter::Start(const Rect& element) const {
-    QImage image(std::max(element.Width, 1), std::max(element.Height, 1),
+    // Painted at the device's pixels: texts and frames stay sharp on a scaled screen.
+    const qreal ratio = std::max<qreal>(1.0, graphics_.DeviceRatio);
+    QImage image(std::max(qRound(element.Width * ratio), 1), std::max(qRound(element.Height * ratio), 1),
                  QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     QPainter p(&image);
     graphics_.DrawBackgroundUnder(p, element);
     return image;

@@ -3,6 +3,8 @@
 #include <QContextMenuEvent>
 #include <QMouseEvent>
 
+#include <algorithm>
+
 #include "engine/rules.h"
 #include "widgets/cursors.h"
 #include "table/voice.h"
@@ -34,16 +36,83 @@ void TTableInput::RoundDealt(const engine::DeckImage&, bool) {
     engine::ResetSelection(chosen_);
 }
 
+void TTableInput::TurnRestored() {
+    engine::ResetSelection(chosen_);
+    view_.RepaintHand(engine::LocalSeat, true);
+    SyncButton7();
+}
+
+bool TTableInput::ClickHandCard(int slot) {
+    const engine::TableState& s = game_.State();
+    if (!PlayAllowed() || s.TurnPhase != 13 || slot < 1 || slot > s.HandCount[3]) {
+        return false;
+    }
+    if (engine::CheckSelectionClick(s, chosen_, 3, slot) == engine::SelectionClick::Refuse) {
+        view_.PlayEffect("WWrongs", false);
+        return false;
+    }
+    engine::ClickSelection(s, chosen_, 3, slot);
+    CloseCounterHint();
+    view_.RepaintHand(3, true);
+    SyncButton7();
+    return true;
+}
+
+bool TTableInput::Draw(engine::DrawSource source) {
+    const engine::TableState& s = game_.State();
+    const bool full = source == engine::DrawSource::Pile ? s.PileCount > 0 : s.StockCount > 0;
+    if (!PlayAllowed() || s.TurnPhase != 3 || !full) {
+        return false;
+    }
+    return Play(engine::Move::Take(source));
+}
+
+bool TTableInput::DiscardSelection() {
+    const engine::TableState& s = game_.State();
+    if (!PlayAllowed() || s.TurnPhase != 13 || chosen_.SelCount != 1) {
+        return false;
+    }
+    return Play(engine::Move::Discard(s.HandCards[3][chosen_.SelIndex[1]]));
+}
+
+bool TTableInput::LayAt(int target) {
+    const engine::TableState& s = game_.State();
+    if (!PlayAllowed() || s.TurnPhase != 13 || !(chosen_.SelCount == 1 || chosen_.SelCount >= 3) || target <= 0) {
+        return false;
+    }
+    const bool played = Play(engine::Move::Lay(engine::SelectedCards(s, chosen_, 3),
+                                               static_cast<engine::SelectionKind>(chosen_.SelKind), target));
+    SyncButton7();
+    return played;
+}
+
+std::vector<int> TTableInput::TableTargets() const {
+    std::vector<int> targets;
+    const engine::TableState& s = game_.State();
+    if (s.TurnPhase != 13 || !(chosen_.SelCount == 1 || chosen_.SelCount >= 3)) {
+        return targets;
+    }
+    for (int d = 1; d <= engine::TableSlots; ++d) {
+        const int t = engine::TableTargetAt(s, chosen_, engine::LocalSeat, d);
+        if (t > 0 && std::find(targets.begin(), targets.end(), t) == targets.end()) {
+            targets.push_back(t);
+        }
+    }
+    return targets;
+}
+
 bool TTableInput::PlayAllowed() const {
     const engine::TableState& s = game_.State();
     return s.GameActive && s.DealState == engine::RoundRunning && !view_.FlightActive() &&
            !game_.MoveInProgress();
 }
 
-void TTableInput::Play(const engine::Move& move) {
+bool TTableInput::Play(const engine::Move& move) {
     if (game_.ApplyMove(engine::LocalSeat, move) == engine::MoveCheck::Ok) {
         emit UserActed();
+        return true;
     }
+    return false;
 }
 
 int TTableInput::HandCardAt(int seat, int x) const {
@@ -153,17 +222,9 @@ void TTableInput::MouseUp(QPoint pos, Qt::MouseButton button) {
                 return;
             }
             const int c = HandCardAt(3, local.x());
-            if (c == 0) {
+            if (c == 0 || !ClickHandCard(c)) {
                 return;
             }
-            if (engine::CheckSelectionClick(s, chosen_, 3, c) == engine::SelectionClick::Refuse) {
-                view_.PlayEffect("WWrongs", false);
-                return;
-            }
-            engine::ClickSelection(s, chosen_, 3, c);
-            CloseCounterHint();
-            view_.RepaintHand(3, true);
-            SyncButton7();
             break;
         }
         case Element::Hand1:
@@ -185,15 +246,15 @@ void TTableInput::MouseUp(QPoint pos, Qt::MouseButton button) {
             }
             if (s.TurnPhase == 3) {
                 if (s.PileCount > 0 && PileTopRect(l, s.PileCount).Contains(local.x(), local.y())) {
-                    Play(engine::Move::Take(engine::DrawSource::Pile));
+                    Draw(engine::DrawSource::Pile);
                 } else if (s.StockCount > 0 && StockTopRect(l, s.StockCount).Contains(local.x(), local.y())) {
-                    Play(engine::Move::Take(engine::DrawSource::Stock));
+                    Draw(engine::DrawSource::Stock);
                 } else {
                     return;
                 }
             } else if (s.TurnPhase == 13 && chosen_.SelCount == 1 &&
                        PileTopRect(l, s.PileCount).Contains(local.x(), local.y())) {
-                Play(engine::Move::Discard(s.HandCards[3][chosen_.SelIndex[1]]));
+                DiscardSelection();
             }
             break;
         }
@@ -206,9 +267,7 @@ void TTableInput::MouseUp(QPoint pos, Qt::MouseButton button) {
             }
             const int target = TableTarget(local);
             if (target > 0) {
-                Play(engine::Move::Lay(engine::SelectedCards(s, chosen_, 3),
-                                       static_cast<engine::SelectionKind>(chosen_.SelKind), target));
-                SyncButton7();
+                LayAt(target);
             }
             break;
         }

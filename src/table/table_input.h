@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 #include "engine/rummy_game.h"
 #include "widgets/balloon.h"
@@ -57,9 +58,25 @@ public:
     // "Sort" is unavailable while anything is selected.
     void SyncButton7();
 
+    // The user's actions, shared by the mouse and the keyboard; each answers
+    // whether it did anything. A hand card is selected or unselected (a
+    // refused card sounds), a draw, a discard of the one selected card, the
+    // selection laid at a table slot that TableTargets offers.
+    bool ClickHandCard(int slot);
+    bool Draw(engine::DrawSource source);
+    bool DiscardSelection();
+    bool LayAt(int target);
+    // Whether the user may act on the table now (a round running, no move
+    // or flight in progress).
+    bool PlayAllowed() const;
+    // The distinct table slots the selection can be played at, in the order
+    // of the slots aimed at.
+    std::vector<int> TableTargets() const;
+
     // engine::GameListener: any move played or a new deal empties the selection.
     void MovePlayed(int seat, const engine::Move& move, engine::MoveOrigin origin) override;
     void RoundDealt(const engine::DeckImage& deck, bool dealtHere) override;
+    void TurnRestored() override;
 
     // The handlers of the images, by position in the view.
     void MouseUp(QPoint pos, Qt::MouseButton button);
@@ -73,9 +90,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool PlayAllowed() const;
     // Hands the user's move to the table; the selection goes with it.
-    void Play(const engine::Move& move);
+    bool Play(const engine::Move& move);
     void SpeakHandCard(int seat, int x);
     void SpeakTable(QPoint local);
     void ShowCounterHint();

@@ -49,6 +49,7 @@ void TTableView::AttachGame(engine::URummyInt* game) {
 void TTableView::ApplyWindowSize(int windowSize, int clientWidth, int clientHeight) {
     graphics_.Layout = table::ApplyWindowSize(windowSize, StyleIsWide(graphics_.Choice.CardStyle),
                                               clientWidth, clientHeight);
+    graphics_.DeviceRatio = devicePixelRatioF();
     graphics_.LoadCardFaces();
     graphics_.LoadBackground(graphics_.Choice.MenuDesign);
     setFixedSize(graphics_.Layout.TableWidth, graphics_.Layout.TableHeight);

@@ -38,7 +38,8 @@ TEST_F(ExtraSettingsFile, EveryStrengthSurvivesWriteAndRead) {
         ASSERT_TRUE(settings::WriteExtraSettings(file, extra));
         EXPECT_EQ(settings::ReadExtraSettings(file).ComputerStrength, strength);
     }
-    EXPECT_EQ(paths::ReadWholeFile(file).value_or(""), "computer_strength=standard\n");
+    EXPECT_EQ(paths::ReadWholeFile(file).value_or(""), "computer_strength=standard\n"
+                                                       "play_log=on\nround_summary=on\nundo=on\nhints=on\nkeyboard_play=on\n");
 }
 
 TEST_F(ExtraSettingsFile, LeavesTheSettingsFileBesideItAlone) {
@@ -75,8 +76,29 @@ TEST(ExtraSettingsText, JunkLinesAreSkipped) {
 TEST(ExtraSettingsText, FormatReadsBack) {
     TExtraSettings extra;
     extra.ComputerStrength = "easy";
-    EXPECT_EQ(settings::FormatExtraSettings(extra), "computer_strength=easy\n");
+    EXPECT_EQ(settings::FormatExtraSettings(extra), "computer_strength=easy\nplay_log=on\nround_summary=on\nundo=on\nhints=on\nkeyboard_play=on\n");
     EXPECT_EQ(settings::ParseExtraSettings(settings::FormatExtraSettings(extra)).ComputerStrength, "easy");
+}
+
+TEST(ExtraSettingsText, PlayAidSwitches) {
+    struct Case { const char* text; bool log, summary, undo, hints, keys; };
+    const Case cases[] = {
+        {"", true, true, true, true, true},                                  // all on by default
+        {"play_log=off\nundo=off\n", false, true, false, true, true},
+        {"hints=off\r\nkeyboard_play = off \nround_summary=off", true, false, true, false, false},
+        {"undo=no\nhints=OFF\nplay_log=0\n", true, true, true, true, true},   // only on and off count
+        {"undo=off\nundo=on\n", true, true, true, true, true},              // the last one counts
+    };
+    for (const Case& c : cases) {
+        const TExtraSettings extra = settings::ParseExtraSettings(c.text);
+        EXPECT_EQ(extra.PlayLog, c.log) << c.text;
+        EXPECT_EQ(extra.RoundSummary, c.summary) << c.text;
+        EXPECT_EQ(extra.Undo, c.undo) << c.text;
+        EXPECT_EQ(extra.Hints, c.hints) << c.text;
+        EXPECT_EQ(extra.KeyboardPlay, c.keys) << c.text;
+        EXPECT_EQ(settings::FormatExtraSettings(settings::ParseExtraSettings(settings::FormatExtraSettings(extra))),
+                  settings::FormatExtraSettings(extra));
+    }
 }
 
 }  // namespace

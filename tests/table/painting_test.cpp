@@ -144,3 +144,44 @@ TEST(TablePainting, LogKeepsFourLinesWithTheirColours) {
 }
 
 }  // namespace
+
+namespace {
+
+// On a screen of twice the pixels the table's pictures are made at the
+// device's pixels and the cards come from the large pictures resampled to
+// them, never from the small set blown up.
+TEST(TablePainting, AtTwiceTheDevicePixelsCardsComeFromTheLargePictures) {
+    resourcetest::Resources::Get();
+    table::CardGraphics graphics;
+    graphics.SetLibraryDirs({});
+    graphics.DeviceRatio = 2.0;
+    graphics.Layout = table::ApplyWindowSize(1, true);
+    ASSERT_TRUE(graphics.LoadCardFaces());
+    ASSERT_TRUE(graphics.LoadBackground(0));
+    table::TablePainter painter(graphics);
+    engine::TableState state;
+    state.HandCards[3][1] = engine::CardFromNumber(7).Code;
+    state.HandCount[3] = 1;
+    const QImage hand = painter.PaintHand(state, 3, true);
+    const table::Rect element = painter.Screen().ImageCards[3];
+    EXPECT_EQ(hand.devicePixelRatio(), 2.0);
+    ASSERT_EQ(hand.size(), QSize(element.Width * 2, element.Height * 2));
+    const QImage& source = graphics.FaceSources[table::FaceEntry(state.HandCards[3][1])];
+    ASSERT_EQ(source.size(), QSize(146, 198)) << "the large picture of the card";
+    // Inside its rounded corners the card is the large picture pixel for pixel.
+    const QRect inner(8, 8, 126, 176);
+    const QImage expected = graphics.Scaled(source, 142, 192).copy(inner).convertToFormat(QImage::Format_RGB32);
+    const int x = painter.HandX(state, 3, 1)[1] * 2;
+    QImage drawn = hand.copy(inner.translated(x, 0)).convertToFormat(QImage::Format_RGB32);
+    drawn.setDevicePixelRatio(1.0);
+    EXPECT_EQ(drawn, expected);
+
+    // At ratio 1 nothing changes: the small set, no large pictures kept.
+    table::CardGraphics plain;
+    plain.SetLibraryDirs({});
+    plain.Layout = table::ApplyWindowSize(1, true);
+    ASSERT_TRUE(plain.LoadCardFaces());
+    EXPECT_TRUE(plain.FaceSources[table::FaceEntry(state.HandCards[3][1])].isNull());
+}
+
+}  // namespace
