@@ -12,8 +12,10 @@ namespace words {
 inline constexpr int LanguageCount = 10;
 inline constexpr int UiRowCount = 405;
 inline constexpr int GameRowCount = 653;
+// Texts of this program that the family's two tables have no row for.
+inline constexpr int OwnRowCount = 4;
 
-enum class Table { Ui, Game };
+enum class Table { Ui, Game, Own };
 
 // An index outside 0..9 is ignored and the language stays as it was.
 void SetLanguage(int langId);

@@ -344,3 +344,26 @@ TEST_F(WordTables, SpokenCardNames) {
 }
 
 }  // namespace
+
+namespace {
+
+// The program's own rows: every one in all ten languages, none copying the
+// English text, the Russian one fitting the code page like the others.
+TEST(OwnWords, EveryRowInTenLanguagesOfItsOwn) {
+    EXPECT_EQ(words::RowCount(Table::Own), words::OwnRowCount);
+    EXPECT_EQ(words::WordIn(Table::Own, words::OwnRowCount, 0), "");
+    for (int row = 0; row < words::OwnRowCount; ++row) {
+        const std::string_view english = words::WordIn(Table::Own, row, 0);
+        EXPECT_FALSE(english.empty()) << "own " << row;
+        for (int langId = 1; langId < words::LanguageCount; ++langId) {
+            const std::string_view text = words::WordIn(Table::Own, row, langId);
+            EXPECT_FALSE(text.empty()) << "own " << row << " language " << langId;
+            EXPECT_NE(text, english) << "own " << row << " language " << langId;
+        }
+        EXPECT_TRUE(text::Utf8ToCp1251(words::WordIn(Table::Own, row, 1)).has_value()) << "own " << row;
+    }
+    EXPECT_EQ(words::WordIn(Table::Own, 3, 0), "Expert");
+    EXPECT_EQ(words::WordIn(Table::Own, 3, 1), "Сильные");
+}
+
+}  // namespace
