@@ -236,7 +236,9 @@ void MakeRadio(ResourceSet& set, const QString& stationList) {
         for (const QByteArray& line : list.readAll().split('\n')) {
             if (line.startsWith('#')) continue;
             const QList<QByteArray> fields = line.trimmed().split('#');
-            if (fields.size() > 5 && !fields[5].isEmpty() && !logos.contains(QString::fromLatin1(fields[5])))
+            // The plain logo is drawn above; a list may name it too.
+            if (fields.size() > 5 && !fields[5].isEmpty() && fields[5] != "RRADIO_LOGO_RADIOUN" &&
+                !logos.contains(QString::fromLatin1(fields[5])))
                 logos << QString::fromLatin1(fields[5]);
         }
     }

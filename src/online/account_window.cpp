@@ -90,7 +90,7 @@ bool AutoLogin(TAccount& account, const fs::path& file) {
 }
 
 QImage DownloadPhoto(const TServiceAddresses& addresses, const std::string& nick) {
-    const TServiceAnswer answer = GetFile(addresses.Photos + sc::PercentEncode(nick) + ".jpg", 512 * 1024);
+    const TServiceAnswer answer = GetFile(PhotoAddress(addresses, nick), 512 * 1024);
     QImage photo;
     if (answer.Ok) {
         photo.loadFromData(reinterpret_cast<const uchar*>(answer.Body.data()), static_cast<int>(answer.Body.size()),
@@ -116,6 +116,8 @@ TFAcc1::TFAcc1(TOnlineContext& context, bool ratedStart, QWidget* parent)
     layout->addWidget(tabs_);
     layout->addWidget(close, 0, Qt::AlignRight);
     resize(640, 520);
+    country_->SetCode(context_.Account.User.Country2);
+    sex_->setCurrentIndex(context_.Account.User.Sex == 'M' ? 0 : 1);
     ShowAccount();
     ShowResults();
     ShowTop();
@@ -587,7 +589,7 @@ TFAcc2::TFAcc2(TOnlineContext& context, QWidget* parent) : QDialog(parent), cont
     photo_->setFixedSize(200, 250);
     photo_->setFrameShape(QFrame::Box);
     photo_->setCursor(Qt::PointingHandCursor);
-    FetchAsync(this, context_.Addresses.Photos + sc::PercentEncode(context_.Account.User.Nick) + ".jpg",
+    FetchAsync(this, PhotoAddress(context_.Addresses, context_.Account.User.Nick),
                [this](const TServiceAnswer& answer) {
                    QImage current;
                    if (answer.Ok && chosen_.isEmpty() &&
@@ -697,10 +699,14 @@ void TFAcc2::RefreshPhotoClick() {
     const std::string nick = context_.Account.User.Nick;
     const std::string bytes = chosen_.toStdString();
     QImage back;
+    TAccount copy = context_.Account;
+    // The service keeps an upload aside until the owner's next page save,
+    // which needs the login session: that save puts the photo up.
     const bool uploaded = AwaitService([&] {
         const bool ok = UploadFile(a.PhotoUpload + sc::PercentEncode(nick) + ".jpg", a.PhotoUser, a.PhotoPassword,
                                    bytes)
-                            .Ok;
+                            .Ok &&
+                        copy.SaveInfo(copy.User.Info);
         back = DownloadPhoto(a, nick);
         return ok;
     });

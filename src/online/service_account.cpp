@@ -40,6 +40,16 @@ TServiceAddresses AddressesFor(std::string base) {
     return a;
 }
 
+std::string PhotoAddress(const TServiceAddresses& addresses, const std::string& nick) {
+    std::string lower = nick;
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return addresses.Photos + sc::PercentEncode(lower) + ".jpg";
+}
+
 void ApplyRemoteConfig(std::string_view text, TServiceAddresses& a) {
     const auto address = [text](std::string_view key, std::string& target) {
         const auto value = sc::ConfigValue(text, key);

@@ -47,6 +47,10 @@ void ApplyRemoteConfig(std::string_view text, TServiceAddresses& addresses);
 // Downloads the configuration and applies it; false when it cannot be had.
 bool FetchRemoteConfig(TServiceAddresses& addresses);
 
+// Where the photo of a nick is read: the service files photos under the
+// nick in lower case (nicks are Latin, so this is one photo per account).
+std::string PhotoAddress(const TServiceAddresses& addresses, const std::string& nick);
+
 // The nick of the club's president, whose page the account window shows.
 inline constexpr std::string_view PresidentNick = "Morvane";
 

@@ -350,11 +350,14 @@ TEST_F(ServiceAccount, APhotoGoesUpAfterLoginAndComesBack) {
     const online::TServiceAnswer up =
         online::UploadFile(ftp + "PhotoDan.jpg", addresses_.PhotoUser, addresses_.PhotoPassword, jpeg);
     ASSERT_TRUE(up.Ok) << up.Error;
-    const online::TServiceAnswer back = online::GetFile(addresses_.Photos + "PhotoDan.jpg");
+    // The owner's page save puts the staged photo up.
+    ASSERT_TRUE(account_.SaveInfo(account_.User.Info));
+    const online::TServiceAnswer back = online::GetFile(online::PhotoAddress(addresses_, "PhotoDan"));
     ASSERT_TRUE(back.Ok) << back.Error;
     EXPECT_EQ(back.Body, jpeg);
-    // Nobody logged in as another nick stores a photo under it.
-    EXPECT_FALSE(online::UploadFile(ftp + "Stranger.jpg", addresses_.PhotoUser, addresses_.PhotoPassword, jpeg).Ok);
+    // Nobody logged in as another nick puts a photo up under it.
+    online::UploadFile(ftp + "Stranger.jpg", addresses_.PhotoUser, addresses_.PhotoPassword, jpeg);
+    EXPECT_FALSE(online::GetFile(online::PhotoAddress(addresses_, "Stranger")).Ok);
 }
 
 TEST(ServiceAccountOffline, NothingChangesWithoutAService) {
