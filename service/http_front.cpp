@@ -477,11 +477,15 @@ HttpFront::HttpFront(HttpLimits limits, QObject* parent)
 }
 
 HttpFront::~HttpFront() {
-    // Connections are children; they report their end to this object.
-    const auto children = findChildren<HttpConnection*>(Qt::FindDirectChildrenOnly);
-    for (HttpConnection* c : children) {
-        c->disconnect();
-        delete c;
+    // Connections are children; they report their end to this object. The
+    // class has no meta-object of its own, so findChildren would take every
+    // child (the listening server too) for one: the type is checked here.
+    const QObjectList children = this->children();
+    for (QObject* child : children) {
+        if (auto* c = dynamic_cast<HttpConnection*>(child)) {
+            c->disconnect();
+            delete c;
+        }
     }
 }
 

@@ -392,7 +392,9 @@ int main(int argc, char** argv) {
     QThread tableThread;
     tableThread.setObjectName("tables");
     std::unique_ptr<service::TableServer, std::function<void(service::TableServer*)>> tables(
-        nullptr, [&tableThread](service::TableServer* t) {
+        nullptr, [&tableThread, &tableStore](service::TableServer* t) {
+            // The store's last answers go to the server, so it goes after them.
+            tableStore.Close();
             QMetaObject::invokeMethod(t, [t] { delete t; }, Qt::BlockingQueuedConnection);
             tableThread.quit();
             tableThread.wait();

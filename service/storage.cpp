@@ -856,11 +856,14 @@ std::optional<Account> Storage::SessionAccount(const QByteArray& tokenHash, qint
 }
 
 bool Storage::ExtendSession(const QByteArray& tokenHash, qint64 expiresAtMs) {
+    // Written at most once an hour a session: each write leaves PostgreSQL
+    // a dead row.
+    constexpr qint64 SlackMs = 60 * 60 * 1000;
     QSqlQuery q(db_);
     q.prepare("UPDATE sessions SET expires_at = ? WHERE token_hash = ? AND expires_at < ?");
     q.addBindValue(expiresAtMs);
     q.addBindValue(QString::fromLatin1(tokenHash));
-    q.addBindValue(expiresAtMs);
+    q.addBindValue(expiresAtMs - SlackMs);
     return q.exec();
 }
 

@@ -122,6 +122,7 @@ public:
     // account's newest few.
     bool CreateSession(qint64 accountId, const QByteArray& tokenHash, qint64 expiresAtMs);
     std::optional<Account> SessionAccount(const QByteArray& tokenHash, qint64 nowMs);
+    // Moves a session's end to `expiresAtMs` when that is over an hour later.
     bool ExtendSession(const QByteArray& tokenHash, qint64 expiresAtMs);
     int DropExpiredSessions(qint64 nowMs);
     std::optional<QStringList> ReadPage(const QString& nick);    // 14 texts

@@ -34,7 +34,17 @@ bool StoreWorker::Start(const QString& where, QString* error) {
     return opened;
 }
 
+void StoreWorker::Close() {
+    closed_ = true;
+    if (thread_.isRunning()) {
+        QMetaObject::invokeMethod(home_, [] {}, Qt::BlockingQueuedConnection);
+    }
+}
+
 void StoreWorker::Post(std::function<void(Storage&)> job) {
+    if (closed_) {
+        return;
+    }
     QMetaObject::invokeMethod(
         home_, [this, job = std::move(job)] { job(*storage_); }, Qt::QueuedConnection);
 }

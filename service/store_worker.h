@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <QThread>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -25,10 +26,15 @@ public:
     // brought up to date by whoever opened the database first.
     bool Start(const QString& where, QString* error);
     // Runs `job` on the worker's thread. A job that answers posts its answer
-    // back itself (QMetaObject::invokeMethod on the asker).
+    // back itself (QMetaObject::invokeMethod on an object that outlives
+    // Close(), checking anything shorter-lived on its own thread). Jobs
+    // posted after Close() are dropped.
     void Post(std::function<void(Storage&)> job);
+    // Takes no more jobs and waits for those posted so far.
+    void Close();
 
 private:
+    std::atomic<bool> closed_{false};
     QThread thread_;
     QObject* home_ = nullptr;   // lives on the worker's thread
     std::unique_ptr<Storage> storage_;

@@ -113,15 +113,18 @@ void TableGame::CheckSeatsAndDeal() {
         return;
     }
     dealing_ = true;
+    // The answer goes to the server, which outlives the store's jobs; this
+    // game may be gone by then, which is checked on the tables' thread.
+    QObject* server = parent();
     QPointer<TableGame> self(this);
     const int table = table_;
-    store_.Post([self, table](Storage& storage) {
+    store_.Post([server, self, table](Storage& storage) {
         QVector<SeatRecord> seats;
         for (int p = 1; p <= 3; ++p) {
             seats.push_back(storage.ReadSeat(table, p));
         }
         QMetaObject::invokeMethod(
-            self.data(),
+            server,
             [self, seats] {
                 if (self) {
                     self->dealing_ = false;
@@ -508,15 +511,14 @@ void TableServer::ReadPending(QTcpSocket* socket, int table) {
     // Nothing more is read until the reservation has been looked up.
     socket->setProperty("checking", true);
     const int position = record->Position;
-    QPointer<TableServer> self(this);
     QPointer<QTcpSocket> asking(socket);
-    store_.Post([self, asking, table, position](Storage& storage) {
+    store_.Post([this, asking, table, position](Storage& storage) {
         const SeatRecord seat = storage.ReadSeat(table, position);
         QMetaObject::invokeMethod(
-            self.data(),
-            [self, asking, table, position, seat] {
-                if (self && asking) {
-                    self->SitDown(asking, table, position, seat);
+            this,
+            [this, asking, table, position, seat] {
+                if (asking) {
+                    SitDown(asking, table, position, seat);
                 }
             },
             Qt::QueuedConnection);

@@ -258,8 +258,8 @@ void RunTables(benchmark::State& state, Deployment& d) {
 void BM_TablesOneProcess(benchmark::State& state) {
     RunTables(state, OneProcess());
 }
-BENCHMARK(BM_TablesOneProcess)->Arg(1)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TablesOneProcess)->Arg(10)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TablesOneProcess)->Arg(1)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TablesOneProcess)->Arg(10)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TablesOneProcess)->Arg(100)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_TablesTwoProcessesPostgres(benchmark::State& state) {

@@ -3,12 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <fluidsynth.h>
 
 #include "identity/identity.h"
+#include "paths/atomic_file.h"
 
 namespace media {
 namespace {
@@ -94,8 +94,8 @@ TMelody::PrepareResult TMelody::PrepareMelody(const QByteArray& song, const QStr
     // The name in the shared temporary folder is known to everyone: the new
     // file is written beside it and renamed over it, never written through a
     // link someone put there.
-    QSaveFile file(fileName_);
-    if (!file.open(QIODevice::WriteOnly) || file.write(song) != song.size() || !file.commit()) {
+    if (!paths::WriteFileAtomic(fileName_.toStdString(),
+                                std::string_view(song.constData(), static_cast<std::size_t>(song.size())))) {
         return PrepareResult::WriteFailed;
     }
     song_ = song;
@@ -125,6 +125,13 @@ bool TMelody::OpenSynth() {
     fluid_settings_setint(synth->Settings, "synth.reverb.active", 0);
     fluid_settings_setint(synth->Settings, "synth.chorus.active", 0);
     fluid_settings_setnum(synth->Settings, "synth.gain", 0.5);
+    // A background tune needs no low latency: large blocks at a modest rate
+    // keep the sound thread asleep most of the time on the menu.
+    fluid_settings_setnum(synth->Settings, "synth.sample-rate", 22050.0);
+    fluid_settings_setint(synth->Settings, "synth.polyphony", 64);
+    fluid_settings_setint(synth->Settings, "audio.period-size", 2048);
+    fluid_settings_setint(synth->Settings, "audio.periods", 4);
+    fluid_settings_setint(synth->Settings, "audio.pulseaudio.adjust-latency", 0);
     synth->Synth = new_fluid_synth(synth->Settings);
     if (!synth->Synth || fluid_synth_sfload(synth->Synth, font.toLocal8Bit().constData(), 1) == FLUID_FAILED) {
         synthFailed_ = true;
@@ -175,6 +182,7 @@ bool TMelody::MelodyPlay() {
     }
     fluid_player_play(synth_->Player);
     started_ = true;
+    ++starts_;
     return true;
 }
 

@@ -49,6 +49,8 @@ public:
     // Saving the settings removes the file; the melody keeps playing from memory.
     void DeleteMelodyFile();
     const QString& FileName() const { return fileName_; }
+    // How often the melody has been started this run.
+    int Starts() const { return starts_; }
 
 private:
     struct TSynth;
@@ -60,6 +62,7 @@ private:
     std::unique_ptr<TSynth> synth_;
     bool started_ = false;
     bool synthFailed_ = false;
+    int starts_ = 0;
 };
 
 }  // namespace media

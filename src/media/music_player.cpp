@@ -77,6 +77,12 @@ void TMusicPlayer::LoadPlaylist(const TFetch& fetch, const QString& folder) {
 
 void TMusicPlayer::BuildFromPlaylist(const std::string& bytes, const QString& folder) {
     const std::vector<TSong> songs = ReadPlaylist(bytes, folder.toStdString());
+    // A new list replaces the player that was built before, buttons and all.
+    endTimer_.stop();
+    stream_.Free();
+    for (TPlayerButton* b : {pl_.ImagePlay, pl_.ImageNext, pl_.ImageVol}) {
+        delete b;
+    }
     pl_ = TMyMediaPL{};
     for (const TSong& s : songs) {
         pl_.URL << QString::fromStdString(s.URL);
@@ -197,6 +203,7 @@ void TMusicPlayer::NextClick() {
         return;
     }
     stream_.ChannelStop();
+    ++changes_;
     pl_.N = RandomSong();
     OpenSong();
     stream_.ChannelPlay();

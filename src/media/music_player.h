@@ -97,6 +97,8 @@ public:
     const TMyMediaPL& State() const { return pl_; }
     TStream& Stream() { return stream_; }
     bool ButtonsShown() const { return shown_; }
+    // How often a new song was picked (Next and the end of a song).
+    int SongChanges() const { return changes_; }
     // Song numbers come from here; tests seed it.
     std::mt19937& Random() { return random_; }
 
@@ -115,6 +117,7 @@ private:
     QString fontName_;
     bool shown_ = false;
     int failures_ = 0;
+    int changes_ = 0;
     widgets::THintBalloon* balloon_ = nullptr;
 };
 

@@ -13,13 +13,41 @@ TStream::TStream(QObject* parent) : QObject(parent) {}
 TStream::~TStream() { Free(); }
 
 void TStream::Free() {
-    if (player_) {
-        player_->stop();
-        delete player_;
-        player_ = nullptr;
+    if (!player_) {
+        return;
     }
-    delete output_;
+    QMediaPlayer* player = player_;
+    QAudioOutput* output = output_;
+    player_ = nullptr;
     output_ = nullptr;
+    player->disconnect(this);
+    const QMediaPlayer::MediaStatus status = player->mediaStatus();
+    const bool flowing = player->playbackState() == QMediaPlayer::PlayingState && progress_.isValid() &&
+                         progress_.elapsed() < 700;
+    const bool settled = flowing || player->error() != QMediaPlayer::NoError || status == QMediaPlayer::NoMedia ||
+                         status == QMediaPlayer::EndOfMedia || status == QMediaPlayer::InvalidMedia ||
+                         player->playbackState() == QMediaPlayer::StoppedState;
+    if (settled) {
+        delete player;
+        delete output;
+        return;
+    }
+    // A stream that stalled after it began makes its pipeline wait a second
+    // or more for the source when it is taken apart (stopping it as well).
+    // Such a stream is silenced and kept until it has settled, by an error
+    // (the source's own time limit) or by playing again.
+    output->setMuted(true);
+    auto bury = [player, output] {
+        player->deleteLater();
+        output->deleteLater();
+    };
+    connect(player, &QMediaPlayer::errorOccurred, output, bury);
+    connect(player, &QMediaPlayer::mediaStatusChanged, output, [bury](QMediaPlayer::MediaStatus now) {
+        if (now == QMediaPlayer::BufferedMedia || now == QMediaPlayer::EndOfMedia ||
+            now == QMediaPlayer::InvalidMedia) {
+            bury();
+        }
+    });
 }
 
 void TStream::StreamCreateURL(const QString& url) {
@@ -41,6 +69,8 @@ void TStream::StreamCreateURL(const QString& url) {
             qWarning("stream %s is silent: %s", qPrintable(url_), qPrintable(text));
         }
     });
+    progress_.invalidate();
+    connect(player_, &QMediaPlayer::positionChanged, this, [this] { progress_.start(); });
     player_->setSource(QUrl(url, QUrl::StrictMode));
 }
 

@@ -5,6 +5,7 @@
 // silent; nothing waits for it on the window's thread.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 
@@ -46,6 +47,8 @@ private:
     QString url_;
     int volume_ = 100;
     bool failed_ = false;
+    // Since the position last moved: a stream that flows stops at once.
+    QElapsedTimer progress_;
 };
 
 }  // namespace media

@@ -6,6 +6,7 @@
 #include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QFile>
 #include <QGuiApplication>
@@ -27,6 +28,10 @@
 #include "online/service_requests.h"
 #include "online/service_wait.h"
 #include "online/world_top.h"
+#include "media/fetch_thread.h"
+#include "media/music_player.h"
+#include "media/radio.h"
+#include "radio/form_radio.h"
 #include "options/options_dialog.h"
 #include "recording/gif_recorder.h"
 #include "settings/service_address.h"
@@ -119,6 +124,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), club_(paths::ComputerClubFile
 
     gifRecorder_ = new recording::TGifRecorder(this, Settings, this);
     view_->OnDeal = [this] {
+        // The melody belongs to the menu; a deal stops it.
+        melody_.MelodyStop();
+        PlacePlayerButtons();
         if (Game().State().NetMode) {
             chatEdit_->show();
             sendButton_->show();
@@ -188,10 +196,34 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), club_(paths::ComputerClubFile
     titleScreen_->show();
     connect(&timer1_, &QTimer::timeout, this, &TForm1::Timer1Timer);
     SyncTimer();
+
+    Fetch = media::ThreadFetch(this);
+    timer2_.setInterval(55);
+    connect(&timer2_, &QTimer::timeout, this, &TForm1::Timer2Timer);
+    musicPlayer_ = new media::TMusicPlayer(this);
+    connect(musicPlayer_, &media::TMusicPlayer::Built, this, &TForm1::PlacePlayerButtons);
+    radio_ = new media::TRadioControl(this);
+    // The saved radio starting by itself on leaving the title switches the
+    // melody off; the radio switched on by hand leaves it alone.
+    radio_->OnAutoStart = [this] {
+        if (Settings.MusicOn) {
+            Settings.MusicOn = false;
+            melody_.MelodyStop();
+        }
+    };
+    connect(radio_, &media::TRadioControl::Changed, this, &TForm1::RefreshRadioIcon);
+    menuScreen_->ImRadio()->TakesRightClick = true;
+    connect(menuScreen_->ImRadio(), &TMenuPicture::Clicked, this, &TForm1::RadioIconClick);
+    connect(menuScreen_->ImRadio(), &TMenuPicture::RightClicked, this, [this] {
+        view_->PlayEffect("WOpenFo", false);
+        MRadioClick();
+    });
+    connect(radioItem_, &QAction::triggered, this, &TForm1::MRadioClick);
 }
 
 TForm1::~TForm1() {
     timer1_.stop();
+    timer2_.stop();
     DropLanSessions();
     game_->RemoveListener(&dealWatch_);
     media::StopEffects();
@@ -268,6 +300,7 @@ void TForm1::LayoutWindow() {
     chatEdit_->setGeometry(ToQRect(g.Edit1));
     ApplyMenuFonts();
     LayoutMenu();
+    PlacePlayerButtons();
 }
 
 TMenuLook TForm1::MenuLook() const {
@@ -277,6 +310,10 @@ TMenuLook TForm1::MenuLook() const {
     look.NetMode = Settings.NetMode;
     look.Animations = Settings.GifAnimation;
     look.AccountState = account_.AccountState;
+    if (radio_) {
+        look.RadioState = radio_->IconState();
+        look.StationName = widgets::FromCp1251(radio_->Radio.Name);
+    }
     return look;
 }
 
@@ -381,11 +418,26 @@ void TForm1::FirstPaintSteps() {
         }
     }
     if (ClubRun.ClubLabel != "idd") {
+        melody_.DeleteMelodyFile();
         settings::SaveSettings(paths::SettingsFile(), Settings);
     }
     // Filling the Music box of the first options dialog must not restart
     // the melody that starts here.
     musicBoxGuard_ = Settings.MusicOn;
+    const media::TMelody::PrepareResult prepared = melody_.PrepareMelody(
+        widgets::LoadData(":", "MidiSong"), MelodyFolder.isEmpty() ? QDir::tempPath() : MelodyFolder);
+    if (prepared == media::TMelody::PrepareResult::WriteFailed) {
+        Notice(widgets::UiWord(98));
+    }
+    if (Settings.MusicOn) {
+        melody_.MelodyPlay();
+    }
+    timer2_.start();
+
+    const QString data = PathText(paths::DataDir());
+    radio_->Folders = {data, PathText(paths::ParentDir()), LibraryDirs()};
+    radio_->CheckRadio(Settings.RadioListFromServer, Fetch, ServiceBase());
+    musicPlayer_->LoadPlaylist(Fetch, QString::fromStdString(ServiceBase()) + "musik/");
     StartupDone = true;
 }
 
@@ -486,6 +538,8 @@ void TForm1::LeaveTitle() {
     timer1_.stop();
     TitleShown = false;
     titleScreen_->hide();
+    radioItem_->setEnabled(true);
+    radio_->StartSaved();
     ShowMenu();
 }
 
@@ -501,7 +555,57 @@ void TForm1::ShowMenu() {
     menuScreen_->ShowPieces();
     menuButtons_->Show();
     RefreshClubList();
+    PlacePlayerButtons();
     SyncTimer();
+    if (Settings.MusicOn && StartupDone) {
+        melody_.MelodyPlay();
+    }
+}
+
+void TForm1::Timer2Timer() {
+    if (MenuShown && Settings.MusicOn && melody_.Ended()) {
+        melody_.MelodyPlay();
+    }
+}
+
+void TForm1::PlacePlayerButtons() {
+    if (!musicPlayer_) {
+        return;
+    }
+    const table::TableLayout& l = view_->Layout();
+    musicPlayer_->Place(l.TableHeight, l.ScaleK, widgets::FromCp1251(Settings.DecorFontName));
+}
+
+void TForm1::RefreshRadioIcon() {
+    menuScreen_->SetRadio(radio_->IconState(), widgets::FromCp1251(radio_->Radio.Name));
+}
+
+void TForm1::RadioMissingNotice() {
+    ShowNotice(widgets::GameWord(613) + "QulRadio.rad + QulRadio02.dll");
+}
+
+void TForm1::RadioIconClick() {
+    view_->PlayEffect("WOpenFo", false);
+    if (!radio_->Radio.CanUse) {
+        RadioMissingNotice();
+        return;
+    }
+    radio_->RadioToggle();
+}
+
+void TForm1::MRadioClick() {
+    if (!radio_->Radio.CanUse) {
+        RadioMissingNotice();
+        return;
+    }
+    OpenRadioDialog();
+}
+
+void TForm1::OpenRadioDialog() {
+    view_->PlayEffect("WOpenFo", false);
+    radio::TFormRadio dialog(*radio_, Settings, [this] { ClickBurst(); }, this);
+    dialog.exec();
+    RefreshRadioIcon();
 }
 
 void TForm1::SyncTimer() {
@@ -994,6 +1098,13 @@ void TForm1::closeEvent(QCloseEvent* event) {
         gifRecorder_->SaveGifRecording();
     }
     media::StopEffects();
+    melody_.MelodyStop();
+    musicPlayer_->Close();
+    radio_->Close();
+    if (StartupDone) {
+        radio_->SaveRadio();
+    }
+    melody_.DeleteMelodyFile();
     settings::SaveSettings(paths::SettingsFile(), Settings);
     settings::WriteExtraSettings(paths::InDataDir(settings::ExtraSettingsFileName), Extra);
     if (inGame) {
@@ -1057,6 +1168,7 @@ bool TForm1::ReloadBackground() {
     if (MenuShown) {
         ShowMenu();
     }
+    PlacePlayerButtons();
     return loaded;
 }
 
@@ -1082,7 +1194,14 @@ void TForm1::NetModeChanged() {
     RefreshClubList();
 }
 
-void TForm1::MusicChanged() { media::SetSoundOn(Settings.SoundOn); }
+void TForm1::MusicChanged() {
+    media::SetSoundOn(Settings.SoundOn);
+    if (Settings.MusicOn) {
+        melody_.MelodyPlay();
+    } else {
+        melody_.MelodyStop();
+    }
+}
 
 void TForm1::AnimationsChanged() { menuScreen_->SetAnimations(Settings.GifAnimation); }
 
@@ -1091,7 +1210,7 @@ void TForm1::LanguageChanged() {
     input_->LangId = words::Language();
 }
 
-void TForm1::RadioListChanged() {}
+void TForm1::RadioListChanged() { radio_->CheckRadio(Settings.RadioListFromServer, Fetch, ServiceBase()); }
 
 void TForm1::OpenPassport() {
     online::TFormServerInfo passport(Settings, this);
@@ -1137,6 +1256,10 @@ bool TForm1::DownloadLibrary(int which) {
     hooks.Finished = [this](bool saved) { view_->PlayEffect(saved ? "WToMenK" : "WWrongs", false); };
     hooks.EndWait = [] { QApplication::restoreOverrideCursor(); };
     const download::TDownloadResult result = download::DownloadLibrary(which, options, hooks);
+    if (result.Saved() && (which == 5 || which == 6)) {
+        // A new station list or radio library may make the radio usable.
+        radio_->CheckRadio(Settings.RadioListFromServer, Fetch, ServiceBase());
+    }
     if (!result.Saved()) {
         qWarning("download %d failed: %s", which, result.Error.c_str());
     } else if (MenuShown) {

@@ -23,6 +23,8 @@
 #include "computer/strength.h"
 #include "engine/rummy_game.h"
 #include "identity/identity.h"
+#include "media/fetch.h"
+#include "media/melody.h"
 #include "records/club_file.h"
 #include "settings/extra_settings.h"
 #include "settings/settings.h"
@@ -45,6 +47,10 @@ class TCalendarPanels;
 }
 namespace recording {
 class TGifRecorder;
+}
+namespace media {
+class TMusicPlayer;
+class TRadioControl;
 }
 
 namespace shell {
@@ -116,6 +122,17 @@ public:
     QAction* ChangeNameItem() const { return changeNameItem_; }
     QAction* SpeedItem() const { return speedItem_; }
     QTimer& Timer1() { return timer1_; }
+    QTimer& Timer2() { return timer2_; }
+    media::TMelody& Melody() { return melody_; }
+    media::TMusicPlayer* MusicPlayer() const { return musicPlayer_; }
+    media::TRadioControl* Radio() const { return radio_; }
+    QAction* RadioItem() const { return radioItem_; }
+    // How the menu music, the playlist and the station list are fetched;
+    // the libcurl fetcher on a worker thread unless replaced before the
+    // first paint.
+    media::TFetch Fetch;
+    // Where the melody file goes; the system's temporary folder unless set.
+    QString MelodyFolder;
     // How strongly the computer seats of the current session play.
     computer::Strength SeatStrength() const { return seatStrength_; }
     // Tests run the turns faster than the game's 200 ms; 0 keeps the game's pace.
@@ -167,6 +184,9 @@ public:
     // opened in the browser; a notice when it is missing.
     void OpenPageBeside(const QString& name);
     void AboutClick();
+    // The popup's "Radio" and the menu's radio icon (left: on and off, right: the dialog).
+    void MRadioClick();
+    void RadioIconClick();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -255,6 +275,13 @@ private:
     void SendRatingCycle(const engine::TableState& state);
     void OfferWorldTop(const engine::TableState& state);
     TClockFigure ClockFigure(int k);
+    // Restarts the menu melody that has come to its end while the menu shows.
+    void Timer2Timer();
+    void PlacePlayerButtons();
+    void RefreshRadioIcon();
+    // The notice for a radio without its library or station list.
+    void RadioMissingNotice();
+    void OpenRadioDialog();
 
     // Declared before the records, which keep its player record.
     club::TClubSession club_;
@@ -291,6 +318,10 @@ private:
     int lastOptionsPage_ = 0;
     bool musicBoxGuard_ = false;
     QTimer timer1_;
+    QTimer timer2_;
+    media::TMelody melody_;
+    media::TMusicPlayer* musicPlayer_ = nullptr;
+    media::TRadioControl* radio_ = nullptr;
     int roundTickMs_ = 0;
     bool closing_ = false;
     online::TAccount account_;

@@ -192,10 +192,16 @@ void TMenuPicture::paintEvent(QPaintEvent*) {
 void TMenuPicture::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
         emit Clicked();
+    } else if (event->button() == Qt::RightButton && TakesRightClick && rect().contains(event->position().toPoint())) {
+        emit RightClicked();
     }
 }
 
 bool TMenuPicture::event(QEvent* event) {
+    if (event->type() == QEvent::ContextMenu && TakesRightClick) {
+        event->accept();
+        return true;
+    }
     if (event->type() == QEvent::ToolTip && HintAt) {
         auto* help = static_cast<QHelpEvent*>(event);
         const QString hint = HintAt(help->pos());
@@ -355,6 +361,12 @@ void TMenuScreen::RefreshNews() {
     }
     newsIcon_->SetMovie(":/GSirenaB", look_.NewsWaiting);
     chatIcon_->SetMovie(":/GSirenaR", look_.ChatWaiting);
+}
+
+void TMenuScreen::SetRadio(int state, const QString& stationName) {
+    look_.RadioState = state;
+    look_.StationName = stationName;
+    RefreshRadio();
 }
 
 void TMenuScreen::RefreshRadio() {

@@ -71,9 +71,12 @@ public:
     // A hint that depends on where the mouse is (a panel with two meanings).
     std::function<QString(QPoint)> HintAt;
     QMovie* Movie() const { return movie_.get(); }
+    // The right button reports RightClicked() instead of opening the popup menu.
+    bool TakesRightClick = false;
 
 signals:
     void Clicked();
+    void RightClicked();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -115,6 +118,8 @@ public:
     void SetAnimations(bool on);
     void ShowPieces();
     void HidePieces();
+    // The radio icon's light and hint, redrawn alone.
+    void SetRadio(int state, const QString& stationName);
 
     // One tick of Timer1 on the menu: the flames and the clocks.
     void MenuTick();

@@ -372,6 +372,8 @@ TEST(OptionsDialog, DownloadButtonFetchesTheLibraryIntoTheParentFolder) {
 
     DataDir data(1);
     shell::TForm1 form;
+    // The playlist and the station list of the start-up are not this test's requests.
+    form.Fetch = [](const std::string&, media::TFetchDone) {};
     ToMenu(form);
     WithOptions(form, [&](options::TFormOptions& dialog) {
         dialog.Tabs()->setCurrentIndex(7);

@@ -201,6 +201,23 @@ TEST(PublicFront, ThePlayerAddressLimitsAndLogGoThroughTheProxy) {
                                                     "\r\nConnection: close\r\n\r\n" + body);
     EXPECT_EQ(servicecodec::ReadLastNumber(count.substr(count.find("\r\n\r\n") + 4)), 0);
 
+    // The session cookie passes the proxy both ways.
+    const auto post = [&front](const std::string& body, const std::string& cookie) {
+        return Ask(front.Port(), "POST /acc.php HTTP/1.1\r\nHost: x\r\n" +
+                                     (cookie.empty() ? std::string() : "Cookie: " + cookie + "\r\n") +
+                                     "Content-Length: " + std::to_string(body.size()) +
+                                     "\r\nConnection: close\r\n\r\n" + body,
+                   "127.0.0.7");
+    };
+    post(servicecodec::CreateAccountRequest(harness::TestUser("ann")).Body, {});
+    const std::string login = post(servicecodec::LoginRequest("ann", "secret1").Body, {});
+    const std::size_t at = login.find("Set-Cookie: MorvaneSession=");
+    ASSERT_NE(at, std::string::npos) << login.substr(0, 400);
+    const std::string cookie = login.substr(at + 12, login.find(';', at) - at - 12);
+    const servicecodec::TInfo14 page;
+    EXPECT_NE(post(servicecodec::SaveInfoRequest("ann", page).Body, cookie).find("\r\n\r\nok"), std::string::npos);
+    EXPECT_EQ(post(servicecodec::SaveInfoRequest("ann", page).Body, {}).find("\r\n\r\nok"), std::string::npos);
+
     struct Case {
         const char* what;
         std::string request;

@@ -4,7 +4,10 @@
 // it and change nothing. Reads need no session.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include "online/service_records.h"
@@ -44,6 +47,8 @@ TEST(Sessions, AnAccountKeepsItsNewestSessions) {
         for (int i = 0; i < 10; ++i) {
             cookies.push_back(service.Login("ann"));
             ASSERT_FALSE(cookies.back().empty());
+            // Sessions are told apart by their ends, counted in milliseconds.
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     }
     harness::ServiceProcess service(db);
@@ -55,6 +60,25 @@ TEST(Sessions, AnAccountKeepsItsNewestSessions) {
         EXPECT_EQ(saves(cookies[static_cast<std::size_t>(i)]), i >= 2) << "session " << i;
     }
     harness::RemoveTree(dir);
+}
+
+// A session past its end opens nothing, though its cookie is still sent.
+TEST(Sessions, AnExpiredSessionIsRefused) {
+    harness::ServiceProcess service;
+    ASSERT_TRUE(service.Running()) << service.Error();
+    ASSERT_EQ(CreateAccountResult(service.Post("/acc.php", CreateAccountRequest(harness::TestUser("ann")).Body).Body), 0);
+    const std::string cookie = service.Login("ann");
+    const auto saves = [&] {
+        return HasMarker(service.Post("/acc.php", SaveInfoRequest("ann", TInfo14{}).Body, {}, cookie).Body, "ok");
+    };
+    ASSERT_TRUE(saves());
+    const std::string script = service.DataDir() + "/expire.py";
+    std::ofstream(script) << "import sqlite3,sys\n"
+                             "db=sqlite3.connect(sys.argv[1], timeout=10)\n"
+                             "db.execute('UPDATE sessions SET expires_at = 1')\n"
+                             "db.commit()\n";
+    ASSERT_EQ(std::system(("/usr/bin/python3 " + script + " " + service.DataDir() + "/test.sqlite").c_str()), 0);
+    EXPECT_FALSE(saves());
 }
 
 TEST(Sessions, AccountWritesNeedTheAccountsOwnSession) {

@@ -78,6 +78,14 @@ protected:
         return cookie;
     }
 
+    // Player `position`'s tournament score and games.
+    std::pair<long long, long long> Tour(int position) {
+        TQulClient c;
+        const long long score = ReadTourRatingAnswer(
+            service_->Post("/tour.php", ReadTourRatingRequest("player" + std::to_string(position)).Body).Body, c);
+        return {score, c.Kon};
+    }
+
     std::array<TQulTable_3, 10> Tables() {
         return ReadTablesAnswer(service_->Post("/tour.php", ReadTablesRequest().Body).Body);
     }
@@ -334,18 +342,12 @@ TEST_F(TableServerTest, AGameEndedEarlyCountsAsThePlayersWereTold) {
     };
     const Case cases[] = {{"time-out", End::TimeOut, 'T'}, {"left", End::Left, 'a'},
                           {"refused move", End::Refused, 'e'}};
-    const auto tour = [this](int position) {
-        TQulClient c;
-        const long long score = ReadTourRatingAnswer(
-            service_->Post("/tour.php", ReadTourRatingRequest("player" + std::to_string(position)).Body).Body, c);
-        return std::pair<long long, long long>{score, c.Kon};
-    };
     int table = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::pair<long long, long long> before[4];
         for (int p = 1; p <= 3; ++p) {
-            before[p] = tour(p);
+            before[p] = Tour(p);
         }
         // The seats of the last game are freed a moment after it ended.
         for (int p = 1; p <= 3; ++p) {
@@ -383,16 +385,43 @@ TEST_F(TableServerTest, AGameEndedEarlyCountsAsThePlayersWereTold) {
         }
         // Stored off the relay path: a moment later.
         EXPECT_TRUE(Eventually([&] {
-            return tour(1).second > before[1].second && tour(2).second > before[2].second &&
-                   tour(3).second > before[3].second;
+            return Tour(1).second > before[1].second && Tour(2).second > before[2].second &&
+                   Tour(3).second > before[3].second;
         }));
         for (int p = 1; p <= 3; ++p) {
-            const auto after = tour(p);
+            const auto after = Tour(p);
             EXPECT_EQ(after.second, before[p].second + 1) << "position " << p;
             const long long expected = p == loser->Position() ? -2 * points : points;
             EXPECT_EQ(after.first - before[p].first, expected) << "position " << p;
         }
         ++table;
+    }
+}
+
+// A tournament record never leaves its bounds: a result that would carry a
+// score past 100,000,000 is refused and the record stays as it was.
+TEST_F(TableServerTest, ATournamentScoreStaysWithinItsBound) {
+    const std::string script = service_->DataDir() + "/near.py";
+    std::ofstream(script) << "import sqlite3,sys\n"
+                             "db=sqlite3.connect(sys.argv[1], timeout=10)\n"
+                             "for p in (1,2,3):\n"
+                             "    db.execute(\"INSERT INTO tour (nick_key,nick,score,kon,rating) "
+                             "VALUES (?,?,99999999,1,0)\", ('player%d'%p,'player%d'%p))\n"
+                             "db.commit()\n";
+    ASSERT_EQ(std::system(("/usr/bin/python3 " + script + " " + service_->DataDir() + "/test.sqlite").c_str()), 0);
+    SitDown(1);
+    harness::TableBot* loser = Opener();
+    ASSERT_NE(loser, nullptr);
+    const long long points = engine::HandPenalty(loser->Table().State(), engine::LocalSeat);
+    loser->Socket().Close();
+    EXPECT_TRUE(Eventually([&] { return Tour(loser->Position()).second == 2; }));
+    // The three are stored by one job; the winners' part may follow the loser's.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(Tour(loser->Position()).first, 99999999 - 2 * points);
+    for (int p = 1; p <= 3; ++p) {
+        if (p != loser->Position()) {
+            EXPECT_EQ(Tour(p), (std::pair<long long, long long>{99999999, 1})) << "position " << p;
+        }
     }
 }
 
