@@ -80,6 +80,23 @@ FieldList SplitFieldLines(std::string_view text) {
     return fields;
 }
 
+std::string EscapeFormText(std::string_view bytes) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(bytes.size());
+    for (char ch : bytes) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '%' || c == '&' || c == '=' || c == '+' || c < 0x20 || c == 0x7F) {
+            out += '%';
+            out += Hex[c >> 4];
+            out += Hex[c & 15];
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
 std::string PercentEncode(std::string_view bytes) {
     static constexpr char Hex[] = "0123456789ABCDEF";
     std::string out;
@@ -114,7 +131,7 @@ ServiceRequest PostFormText(const FieldList& fields) {
         if (i > 0) {
             request.Body += '&';
         }
-        request.Body += fields[i].first + "=" + fields[i].second;
+        request.Body += fields[i].first + "=" + EscapeFormText(fields[i].second);
     }
     return request;
 }

@@ -38,8 +38,11 @@ FieldList SplitFieldLines(std::string_view text);
 
 // Every value percent-encoded (unreserved characters stay), "&"-joined.
 ServiceRequest PostFieldList(const FieldList& fields);
-// The fields joined by "&" exactly as they are, no escaping.
+// The fields joined by "&" as they are, except the few bytes that would cut
+// a value or change it on the way ("%", "&", "=", "+" and control bytes),
+// which are percent-encoded: a personal page with "a&b=c" arrives whole.
 ServiceRequest PostFormText(const FieldList& fields);
+std::string EscapeFormText(std::string_view bytes);
 
 // Percent-encoding of one value as PostFieldList sends it.
 std::string PercentEncode(std::string_view bytes);

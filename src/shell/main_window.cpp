@@ -15,10 +15,19 @@
 #include <QScreen>
 #include <QUrl>
 
+#include <chrono>
+#include <cmath>
+#include <thread>
+
 #include "calendarview/calendar_panels.h"
 #include "download/download.h"
 #include "media/effects.h"
 #include "media/event_wait.h"
+#include "online/account_window.h"
+#include "online/passport_dialog.h"
+#include "online/service_requests.h"
+#include "online/service_wait.h"
+#include "online/world_top.h"
 #include "media/fetch_thread.h"
 #include "media/music_player.h"
 #include "media/radio.h"
@@ -95,6 +104,16 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), club_(paths::ComputerClubFile
         view_->PlayEffect(dialog.View().Sound.toStdString(), false);
         dialog.exec();
     };
+    online_ = std::make_unique<online::TOnlineContext>(online::TOnlineContext{account_, addresses_, Settings});
+    online_->PlayEffect = [this](const char* effect) { view_->PlayEffect(effect, false); };
+    online_->Notice = [this](const QString& text) { Notice(text); };
+    online_->Ask = [this](const QString& text) { return Ask(text); };
+    addresses_ = online::AddressesFor(OnlineBase());
+    account_.Address = addresses_.Account;
+    recorder_->OnAccountGame = [this](const engine::TableState& state) { return FinishRatedSession(state); };
+    recorder_->OnAccountRating = [this] { return account_.Game.Rating; };
+    recorder_->OnRatingCycle = [this](const engine::TableState& state) { SendRatingCycle(state); };
+    recorder_->OnWorldTopOffer = [this](const engine::TableState& state) { OfferWorldTop(state); };
     game_->SetRecorder(recorder_.get());
     input_ = new table::TTableInput(*view_, *game_);
     BuildPlayAids();
@@ -131,6 +150,12 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), club_(paths::ComputerClubFile
         HelpClick();
     });
     connect(menuScreen_->ImTR(), &TMenuPicture::Clicked, this, &TForm1::TournamentClick);
+    connect(menuScreen_->ImAc(), &TMenuPicture::Clicked, this, [this] {
+        view_->PlayEffect("WOpenFo", false);
+        AccountClick(false);
+    });
+    connect(menuScreen_->ImageAdvR2(), &TMenuPicture::Clicked, this, &TForm1::WorldTopClick);
+    menuScreen_->SetFigureSource([this](int k) { return ClockFigure(k); });
     BuildMenu();
     BuildPopup();
     sendButton_ = new TSendButton(this);
@@ -290,7 +315,7 @@ TMenuLook TForm1::MenuLook() const {
     look.CaptionColour = Settings.CaptionColour;
     look.NetMode = Settings.NetMode;
     look.Animations = Settings.GifAnimation;
-    look.AccountState = game_ ? game_->State().AccountState : 1;
+    look.AccountState = account_.AccountState;
     if (radio_) {
         look.RadioState = radio_->IconState();
         look.StationName = widgets::FromCp1251(radio_->Radio.Name);
@@ -376,6 +401,9 @@ void TForm1::FirstPaintSteps() {
     Extra = settings::ReadExtraSettings(paths::InDataDir(settings::ExtraSettingsFileName));
     ApplySettings();
     playAids_->Apply();
+    addresses_ = online::AddressesFor(OnlineBase());
+    account_.Address = addresses_.Account;
+    StartOnline();
 
     for (const auto& path : {ClubFile(), LanClubFile()}) {
         const records::TClubCheck check = records::CheckClubFile(path, true, ClubRun);
@@ -415,8 +443,8 @@ void TForm1::FirstPaintSteps() {
 
     const QString data = PathText(paths::DataDir());
     radio_->Folders = {data, PathText(paths::ParentDir()), LibraryDirs()};
-    radio_->CheckRadio(Settings.RadioListFromServer, Fetch, ServiceBase());
-    musicPlayer_->LoadPlaylist(Fetch, QString::fromStdString(ServiceBase()) + "musik/");
+    radio_->CheckRadio(Settings.RadioListFromServer, Fetch, OnlineBase());
+    musicPlayer_->LoadPlaylist(Fetch, QString::fromStdString(OnlineBase()) + "musik/");
     StartupDone = true;
 }
 
@@ -488,7 +516,19 @@ std::optional<records::TClubFile> TForm1::ReadClub() const {
     return parsed.File;
 }
 
-void TForm1::RefreshClubList() { menuButtons_->ShowClub(ReadClub(), Settings.ClubSortMode == 2); }
+void TForm1::RefreshClubList() {
+    menuButtons_->ShowClub(ReadClub(), Settings.ClubSortMode == 2);
+    // Button 5 belongs to the account player while an account is logged in.
+    if (account_.LoggedIn() && !Settings.NetMode) {
+        const online::TQulGame& g = account_.Game;
+        const QString name = widgets::FromCp1251(account_.User.Nick).leftJustified(20);
+        menuButtons_->ClubButton(5)->setText(
+            Settings.ClubSortMode == 2
+                ? name + QString::number(g.Kon).rightJustified(7) +
+                      widgets::FromCp1251(servicecodec::FormatRating(g.Rating)).rightJustified(9)
+                : name + QString::number(g.KonL).rightJustified(7) + QString::number(g.Score).rightJustified(9));
+    }
+}
 
 void TForm1::keyReleaseEvent(QKeyEvent* event) {
     if (TitleShown) {
@@ -512,6 +552,11 @@ void TForm1::LeaveTitle() {
 
 void TForm1::ShowMenu() {
     MenuShown = true;
+    // Leaving or abandoning a rated table ends rating play.
+    if (account_.AccountState == 3 && !Game().State().GameActive) {
+        account_.AccountState = 2;
+        account_.RatedSessionOpen = false;
+    }
     view_->update();
     LayoutMenu();
     menuScreen_->ShowPieces();
@@ -683,6 +728,10 @@ TLanFields TForm1::LanFields() const {
 
 void TForm1::ClubButtonClick(int k) {
     view_->PlayEffect("WOpenFo", false);
+    if (k == 5 && account_.LoggedIn() && !Settings.NetMode) {
+        AccountClick(true);
+        return;
+    }
     UseClubOfMode();
     const auto member = club_.Member(k);
     if (!member) {
@@ -737,7 +786,7 @@ void TForm1::NewPlayerClick() {
 }
 
 void TForm1::PrepareLanDialog(TFormPassword& dialog) {
-    const std::string base = ServiceBase();
+    const std::string base = OnlineBase();
     dialog.PublicHint = QString::fromStdString(base);
     dialog.FetchPublicAddress = [base]() -> std::optional<QString> {
         const auto answer = download::FetchBytes(base + "get_ip.php", 64, std::chrono::milliseconds(3000),
@@ -1194,9 +1243,13 @@ void TForm1::LanguageChanged() {
     playAids_->Apply();
 }
 
-void TForm1::RadioListChanged() { radio_->CheckRadio(Settings.RadioListFromServer, Fetch, ServiceBase()); }
+void TForm1::RadioListChanged() { radio_->CheckRadio(Settings.RadioListFromServer, Fetch, OnlineBase()); }
 
-void TForm1::OpenPassport() {}
+void TForm1::OpenPassport() {
+    online::TFormServerInfo passport(Settings, this);
+    widgets::ApplyDialogCursors(&passport, Settings.CustomCursor);
+    passport.exec();
+}
 
 void TForm1::OpenSpeed() { SpeedClick(); }
 
@@ -1212,18 +1265,9 @@ void TForm1::ShowNotice(const QString& text) {
 
 void TForm1::PlayEffect(const char* name) { view_->PlayEffect(name, false); }
 
-std::string TForm1::ServiceBase() {
-    const QByteArray over = qgetenv("MORVANE_SERVICE");
-    std::string base = over.isEmpty() ? std::string(settings::DefaultServiceAddress) : over.toStdString();
-    if (!base.empty() && base.back() != '/') {
-        base += '/';
-    }
-    return base;
-}
-
 bool TForm1::DownloadLibrary(int which) {
     download::TDownloadOptions options;
-    options.ServerBase = ServiceBase();
+    options.ServerBase = OnlineBase();
     download::TDownloadHooks hooks;
     hooks.BeforeStart = [this] {
         if (Settings.BurstOnButtons) {
@@ -1238,7 +1282,7 @@ bool TForm1::DownloadLibrary(int which) {
     const download::TDownloadResult result = download::DownloadLibrary(which, options, hooks);
     if (result.Saved() && (which == 5 || which == 6)) {
         // A new station list or radio library may make the radio usable.
-        radio_->CheckRadio(Settings.RadioListFromServer, Fetch, ServiceBase());
+        radio_->CheckRadio(Settings.RadioListFromServer, Fetch, OnlineBase());
     }
     if (!result.Saved()) {
         qWarning("download %d failed: %s", which, result.Error.c_str());
@@ -1258,6 +1302,246 @@ QStringList TForm1::LibraryDirs() const { return widgets::DefaultLibraryDirs(); 
 QSize TForm1::ScreenSize() const {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry().size() : QSize(table::DesignWidth, table::DesignHeight);
+}
+
+namespace {
+
+// One figure of the second clock as the service knows it now.
+TClockFigure ReadClockFigure(const online::TServiceAddresses& a, int k) {
+    namespace sc = servicecodec;
+    TClockFigure figure;
+    if (k == 1 || k == 2) {
+        const online::TServiceAnswer answer = online::Post(a.Stats, sc::ReadStatsRequest());
+        sc::TQulStat stat;
+        if (!answer.Ok || !sc::ReadStatsAnswer(answer.Body, stat)) {
+            return figure;
+        }
+        figure.Connected = true;
+        if (k == 1) {
+            const long long sum = stat.StatX[3] + stat.StatX[4];
+            figure.Number = sum == 0 ? "0"
+                                     : QString::number(static_cast<long long>(std::nearbyint(
+                                           100.0 * static_cast<double>(stat.StatX[4]) / static_cast<double>(sum))));
+        } else {
+            const long long n = stat.StatX[1];
+            figure.Number = n <= 999             ? QString::number(n)
+                            : n <= 999999        ? QString::number(n / 1000) + "K"
+                            : n <= 999999999     ? QString::number(n / 1000000) + "M"
+                                                 : QString::number(n / 1000000000) + "G";
+        }
+        return figure;
+    }
+    if (k >= 3 && k <= 5) {
+        const long long gids[3] = {sc::GameId, sc::GameId + 100, sc::GameId + 300};
+        const auto list = online::ReadWorldRecords(a.WorldRecords, gids[k - 3]);
+        if (!list) {
+            return figure;
+        }
+        figure.Connected = true;
+        const online::TQulRecord& first = (*list)[0];
+        figure.Number = first.Nick == "#" ? "0" : QString::number(first.Score).left(6);
+        figure.Name = first.Nick == "#" ? QString() : widgets::FromCp1251(first.Nick);
+        return figure;
+    }
+    const online::TServiceAnswer answer = online::Post(a.Account, sc::ClubSizeRequest());
+    const auto size = answer.Ok ? sc::ReadLastNumber(answer.Body) : std::nullopt;
+    if (size) {
+        figure.Connected = true;
+        figure.Number = QString::number(*size).left(6);
+    }
+    return figure;
+}
+
+}  // namespace
+
+std::string TForm1::OnlineBase() const {
+    const QByteArray over = qgetenv("MORVANE_SERVICE");
+    std::string base = !over.isEmpty() ? over.toStdString() : Settings.WorldRecordsAddress;
+    if (base.empty()) {
+        base = std::string(settings::DefaultServiceAddress);
+    }
+    // A stored script address names its folder as the base.
+    if (base.size() > 4 && base.compare(base.size() - 4, 4, ".php") == 0) {
+        base = base.substr(0, base.rfind('/') + 1);
+    }
+    if (base.back() != '/') {
+        base += '/';
+    }
+    return base;
+}
+
+void TForm1::StartOnline(std::function<void()> done) {
+    struct TStart {
+        online::TServiceAddresses Addresses;
+        online::TAccount Account;
+        bool LoggedIn = false;
+    };
+    const online::TServiceAddresses addresses = addresses_;
+    const online::TAccount account = account_;
+    const std::filesystem::path file = online::UserFilePath();
+    online::RunAsync<TStart>(
+        this,
+        [addresses, account, file] {
+            TStart start{addresses, account};
+            online::FetchRemoteConfig(start.Addresses);
+            start.Account.Address = start.Addresses.Account;
+            if (!start.Account.LoggedIn()) {
+                start.LoggedIn = online::AutoLogin(start.Account, file);
+            }
+            return start;
+        },
+        [this, done](TStart start) {
+            addresses_ = start.Addresses;
+            account_.Address = addresses_.Account;
+            // A login made in the meantime by hand wins over the remembered one.
+            if (start.LoggedIn && !account_.LoggedIn()) {
+                account_ = start.Account;
+            }
+            SyncAccountState();
+            if (done) {
+                done();
+            }
+        });
+}
+
+void TForm1::SyncAccountState() {
+    if (!Game().State().GameActive) {
+        Game().State().AccountState = static_cast<std::uint8_t>(account_.AccountState);
+    }
+    if (MenuShown) {
+        LayoutMenu();
+        RefreshClubList();
+    }
+}
+
+void TForm1::AccountClick(bool ratedStart) {
+    if (Game().State().GameActive) {
+        return;
+    }
+    account_.RatedSessionOpen = false;
+    online::TFAcc1 window(*online_, ratedStart, this);
+    widgets::ApplyDialogCursors(&window, Settings.CustomCursor);
+    window.exec();
+    if (!ratedStart || account_.AccountState != 3) {
+        if (account_.AccountState == 3) {
+            account_.AccountState = 2;
+        }
+        SyncAccountState();
+        return;
+    }
+    // The provisional record: up to three saves, the second after 2000 ms
+    // and the third after 3000 ms more, each failure with its sound.
+    online::TAccount copy = account_;
+    account_ = online::AwaitService([this, copy]() mutable {
+        copy.OpenRatedSession([this](int failures) {
+            QMetaObject::invokeMethod(this, [this] { view_->PlayEffect("WWrongs", false); }, Qt::QueuedConnection);
+            if (failures < 3) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(failures == 1 ? 2000 : 3000));
+            }
+        });
+        return copy;
+    });
+    if (!account_.RatedSessionOpen) {
+        Notice(widgets::UiWord(188));
+        account_.SignOut();
+        SyncAccountState();
+        return;
+    }
+    account_.AccountState = 3;
+    Game().State().AccountState = 3;
+    engine::SessionStart start;
+    start.PlayerSlot = 7;
+    start.PlayerName = account_.User.Nick;
+    start.GameNo = static_cast<std::int32_t>(account_.Game.Kon);
+    start.StartScore = account_.Game.Kon > 0 ? static_cast<std::int32_t>(account_.Game.Score) : 0;
+    StartSession(start);
+}
+
+bool TForm1::FinishRatedSession(const engine::TableState& state) {
+    const long long s = state.SessionScore;
+    const long long t = state.TotalScore;
+    for (;;) {
+        struct TFinal {
+            online::TAccount Account;
+            bool Saved = false;
+            bool Closed = false;
+        };
+        const online::TAccount copy = account_;
+        const TFinal result = online::AwaitService([copy, s, t] {
+            TFinal r{copy};
+            r.Saved = r.Account.FinalSave(s, t, r.Closed);
+            return r;
+        });
+        account_ = result.Account;
+        if (result.Saved) {
+            account_.AccountState = 2;
+            return result.Closed;
+        }
+        view_->PlayEffect("WWrongs", false);
+        if (!Ask(widgets::UiWord(188) + "\n" + widgets::UiWord(189))) {
+            // The provisional record stays on the service.
+            account_.RatedSessionOpen = false;
+            account_.AccountState = 2;
+            return false;
+        }
+    }
+}
+
+void TForm1::SendRatingCycle(const engine::TableState& state) {
+    const online::TQulUser user = account_.User;
+    const std::string address = addresses_.WorldRecords;
+    const long long score = state.TotalScore;
+    for (;;) {
+        const long long place = online::AwaitService([user, address, score] {
+            return online::WriteWorldRecord(address, servicecodec::GameId + 300, user.Nick, user.City, user.Country1,
+                                            score, std::string(1, user.Sex));
+        });
+        if (place >= 0) {
+            TFormEndGame dialog(static_cast<int>(place), static_cast<int>(score), PlayKind::Rating,
+                                Settings.GifAnimation, this);
+            view_->PlayEffect(dialog.View().Sound.toStdString(), false);
+            dialog.exec();
+            return;
+        }
+        view_->PlayEffect("WWrongs", false);
+        if (!Ask(widgets::UiWord(156) + " " + widgets::UiWord(189))) {
+            return;
+        }
+    }
+}
+
+void TForm1::OfferWorldTop(const engine::TableState& state) {
+    online::TFormServerWrite window(*online_, state.TotalScore, this);
+    widgets::ApplyDialogCursors(&window, Settings.CustomCursor);
+    window.exec();
+}
+
+void TForm1::WorldTopClick() {
+    view_->PlayEffect("WOpenFo", false);
+    if (!addresses_.WorldTopOpen) {
+        Notice(widgets::UiWord(154));
+        return;
+    }
+    if (online_->WorldTopMode < 2 || online_->WorldTopMode > 4) {
+        online_->WorldTopMode = 3;
+    }
+    online::TFormServerRead window(*online_, download::LibraryPresent("QulCGraph1.dll"), this);
+    widgets::ApplyDialogCursors(&window, Settings.CustomCursor);
+    window.exec();
+}
+
+TClockFigure TForm1::ClockFigure(int k) {
+    k = std::clamp(k, 1, 6);
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    // The clock asks once a minute; an answer comes back for the next showing.
+    if (now - figureAsked_[static_cast<std::size_t>(k)] > 30000) {
+        figureAsked_[static_cast<std::size_t>(k)] = now;
+        const online::TServiceAddresses addresses = addresses_;
+        online::RunAsync<TClockFigure>(
+            this, [addresses, k] { return ReadClockFigure(addresses, k); },
+            [this, k](TClockFigure figure) { figures_[static_cast<std::size_t>(k)] = figure; });
+    }
+    return figures_[static_cast<std::size_t>(k)];
 }
 
 }  // namespace shell

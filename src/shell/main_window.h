@@ -30,6 +30,7 @@
 #include "settings/settings.h"
 #include "historyview/history_viewer.h"
 #include "net/lan_session.h"
+#include "online/online_widgets.h"
 #include "options/options_host.h"
 #include "shell/dialogs.h"
 #include "shell/menu_buttons.h"
@@ -154,6 +155,21 @@ public:
     void ApplySettings();
     void ApplyWords();
 
+    // The account, the service's addresses and what the service's windows share.
+    online::TAccount& Account() { return account_; }
+    online::TServiceAddresses& Addresses() { return addresses_; }
+    online::TOnlineContext& Online() { return *online_; }
+    // The remote configuration and the remembered login, off the GUI thread;
+    // `done` runs when both are through (tests wait for it).
+    void StartOnline(std::function<void()> done = {});
+    // The account window from the menu (`ratedStart` false) or to start a
+    // rated session; a rated session starts when the window closes with
+    // rating play chosen and the service took the provisional record.
+    void AccountClick(bool ratedStart = false);
+    void WorldTopClick();
+    // The service base: $MORVANE_SERVICE, else the settings file's address.
+    std::string OnlineBase() const;
+
     // Menu and popup handlers.
     void ClubButtonClick(int k);
     void NewPlayerClick();
@@ -212,8 +228,6 @@ protected:
     QStringList LibraryDirs() const override;
     QSize ScreenSize() const override;
     void PlayAidsChanged() override;
-    // The address of the game service: $MORVANE_SERVICE, else the built-in one.
-    static std::string ServiceBase();
 
 private:
     void BuildMenu();
@@ -266,6 +280,11 @@ private:
     // mid-round the round is abandoned; both ask first.
     void LeaveByKey();
     void KeysHelp();
+    void SyncAccountState();
+    bool FinishRatedSession(const engine::TableState& state);
+    void SendRatingCycle(const engine::TableState& state);
+    void OfferWorldTop(const engine::TableState& state);
+    TClockFigure ClockFigure(int k);
     // Restarts the menu melody that has come to its end while the menu shows.
     void Timer2Timer();
     void PlacePlayerButtons();
@@ -316,6 +335,12 @@ private:
     media::TRadioControl* radio_ = nullptr;
     int roundTickMs_ = 0;
     bool closing_ = false;
+    online::TAccount account_;
+    online::TServiceAddresses addresses_;
+    std::unique_ptr<online::TOnlineContext> online_;
+    // The second clock's figures as last read, with the time each was asked.
+    std::array<TClockFigure, 7> figures_{};
+    std::array<qint64, 7> figureAsked_{};
 };
 
 }  // namespace shell

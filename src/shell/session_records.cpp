@@ -6,9 +6,14 @@ namespace shell {
 
 TSessionRecords::TSessionRecords(TPlayerRecord& player, records::TClubRun& run) : player_(player), run_(run) {}
 
-bool TSessionRecords::UpdateAccountGame(const engine::TableState&) { return false; }
+bool TSessionRecords::UpdateAccountGame(const engine::TableState& state) {
+    return OnAccountGame ? OnAccountGame(state) : false;
+}
 
 double TSessionRecords::NewRating(const engine::TableState& state) {
+    if (state.AccountState == 3 && OnAccountRating) {
+        return OnAccountRating();
+    }
     const int before = state.GameNo - state.SessionGameNo;
     return records::LocalRating(before, player_.Rating, state.SessionScore, state.GameNo);
 }
@@ -45,13 +50,20 @@ void TSessionRecords::CloseLanSockets() {
     }
 }
 
-void TSessionRecords::ShowEndOfCycle(const engine::TableState&, const engine::SessionSummary&) {
+void TSessionRecords::ShowEndOfCycle(const engine::TableState& state, const engine::SessionSummary&) {
     if (OnEndOfCycle) {
         OnEndOfCycle(last_.Champion);
     }
+    if (!state.NetMode && !state.OnlineMode && state.AccountState <= 2 && OnWorldTopOffer) {
+        OnWorldTopOffer(state);
+    }
 }
 
-void TSessionRecords::SubmitRatingCycle(const engine::TableState&, const engine::SessionSummary&) {}
+void TSessionRecords::SubmitRatingCycle(const engine::TableState& state, const engine::SessionSummary&) {
+    if (OnRatingCycle) {
+        OnRatingCycle(state);
+    }
+}
 
 void TSessionRecords::ShowTournamentLobby() {}
 

@@ -1,7 +1,8 @@
 // The record keepers of a left table in play against the computer: the
 // history entry and the player's club line (with the champions at the end of
-// a cycle), and the closing of a LAN session's sockets. Account and
-// statistics steps have nothing to do here.
+// a cycle), the closing of a LAN session's sockets, and the hooks through
+// which the window does the account's steps (the final save of a rated
+// session, the rating cycle's world record, the offer to the world top ten).
 #pragma once
 
 #include <filesystem>
@@ -29,6 +30,15 @@ public:
     std::function<void()> OnCloseLanSockets;
     // The end-of-cycle dialog with the champions' answer.
     std::function<void(const records::TChampionEntry&)> OnEndOfCycle;
+    // After the end-of-cycle dialog against the computer: the offer to the
+    // world top ten.
+    std::function<void(const engine::TableState&)> OnWorldTopOffer;
+    // Rated play: the final save; answers whether it closed a rating cycle.
+    std::function<bool(const engine::TableState&)> OnAccountGame;
+    // Rated play: the account's rating after the final save.
+    std::function<double()> OnAccountRating;
+    // Rated play with a closed cycle: the world record and the end-of-game dialog.
+    std::function<void(const engine::TableState&)> OnRatingCycle;
 
     const records::TRecordResult& LastRecord() const { return last_; }
     bool LastHistorySaved() const { return historySaved_; }

@@ -86,7 +86,10 @@ TEST(ServiceCodec, RealsWithPointOrCommaWhateverTheLocale) {
 TEST(ServiceCodec, RequestShapes) {
     const FieldList fields{{"nick", "Ann Lee"}, {"pw", "a&b=c"}, {"city", "\xCC\xEE\xF1"}};
     EXPECT_EQ(PostFieldList(fields).Body, "nick=Ann%20Lee&pw=a%26b%3Dc&city=%CC%EE%F1");
-    EXPECT_EQ(PostFormText(fields).Body, "nick=Ann Lee&pw=a&b=c&city=\xCC\xEE\xF1");
+    // Text posts keep spaces and Cyrillic bytes as they are, but a value's
+    // own "&", "=", "%" and "+" can no longer cut it or change it.
+    EXPECT_EQ(PostFormText(fields).Body, "nick=Ann Lee&pw=a%26b%3Dc&city=\xCC\xEE\xF1");
+    EXPECT_EQ(PostFormText({{"about", "50% + 1\n"}}).Body, "about=50%25 %2B 1%0A");
     const std::string lines = JoinFieldLines(fields);
     EXPECT_EQ(lines, "nick=Ann Lee\n\rpw=a&b=c\n\rcity=\xCC\xEE\xF1");
     EXPECT_EQ(SplitFieldLines(lines), fields);
