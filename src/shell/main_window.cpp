@@ -22,6 +22,7 @@
 #include "recording/gif_recorder.h"
 #include "settings/service_address.h"
 #include "shell/click_burst.h"
+#include "paths/atomic_file.h"
 #include "paths/paths.h"
 #include "records/club_file.h"
 #include "records/history.h"
@@ -81,6 +82,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), club_(paths::ComputerClubFile
     recorder_->HistoryDir = paths::HistoryDir();
     recorder_->HistoryBase = records::HistoryBaseName(paths::ComputerClubFileName);
     recorder_->OnDiskError = [this] { Notice(widgets::UiWord(97)); };
+    recorder_->OnHistoryError = [this] { Notice(HistoryErrorText); };
     recorder_->OnCloseLanSockets = [this] { CloseLanSockets(); };
     recorder_->OnEndOfCycle = [this](const records::TChampionEntry& entry) {
         const PlayKind kind = Game().State().AccountState >= 2 ? PlayKind::LocalLoggedIn : PlayKind::Local;
@@ -330,19 +332,84 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::FirstPaintSteps() {
-    Settings = settings::LoadSettings(paths::SettingsFile());
-    ApplySettings();
+    if (!TakeDataFolder()) {
+        return;
+    }
+    LoadSettingsFile();
+    if (!CheckClubFiles()) {
+        return;
+    }
+    if (ClubRun.ClubLabel != "idd") {
+        SaveSettingsFile();
+    }
+    // Filling the Music box of the first options dialog must not restart
+    // the melody that starts here.
+    musicBoxGuard_ = Settings.MusicOn;
+    StartupDone = true;
+}
 
+bool TForm1::TakeDataFolder() {
+    folderLock_ = std::make_unique<paths::TFileLock>(paths::InDataDir(paths::InstanceLockFileName), 0);
+    if (folderLock_->Held()) {
+        return true;
+    }
+    // Two copies on one folder would overwrite each other's settings; the
+    // club and history files take their own locks and stay whole.
+    if (Ask(widgets::GameWord(656) + " \"" + PathText(paths::DataDir()) + "\".\n" + widgets::GameWord(657))) {
+        SettingsSaveOff = true;
+        return true;
+    }
+    Stopped = true;
+    timer1_.stop();
+    close();
+    return false;
+}
+
+void TForm1::LoadSettingsFile() {
+    const std::filesystem::path file = paths::SettingsFile();
+    const settings::TSettingsLoad load = settings::LoadSettingsFile(file);
+    Settings = load.Settings;
+    ApplySettings();
+    if (load.State != settings::SettingsFileState::Damaged) {
+        return;
+    }
+    // Said once: the damaged file goes aside, so the next start finds none.
+    QString text = widgets::GameWord(655);
+    if (const auto aside = paths::SetFileAside(file, "damaged")) {
+        text += "\n" + widgets::GameWord(653) + " \"" + PathText(*aside) + "\".";
+    }
+    Notice(text);
+}
+
+bool TForm1::CheckClubFiles() {
     for (const auto& path : {ClubFile(), LanClubFile()}) {
-        const records::TClubCheck check = records::CheckClubFile(path, true, ClubRun);
-        if (check.Status == records::ClubStatus::Missing ||
-            (check.Status == records::ClubStatus::Damaged && check.Fatal)) {
-            const int word = check.Status == records::ClubStatus::Missing ? 93 : 92;
-            Stopped = true;
-            timer1_.stop();
-            Notice(widgets::UiWord(word) + " \"" + PathText(path) + "\"!");
-            close();
-            return;
+        records::TClubCheck check = records::CheckClubFile(path, true, ClubRun);
+        if (check.Status != records::ClubStatus::Ok) {
+            // A damaged club is refused with its message, then kept aside; a
+            // missing or refused club starts afresh from the shipped one.
+            QString message;
+            if (check.Status == records::ClubStatus::Damaged) {
+                message = widgets::UiWord(92) + " \"" + PathText(path) + "\"!";
+            }
+            const records::TClubRestore restore = records::RestoreClubFile(path);
+            if (restore.Restored) {
+                check = records::CheckClubFile(path, true, ClubRun);
+            }
+            if (!restore.Restored || check.Status != records::ClubStatus::Ok) {
+                const int word = check.Status == records::ClubStatus::Missing ? 93 : 92;
+                Stopped = true;
+                timer1_.stop();
+                Notice(widgets::UiWord(word) + " \"" + PathText(path) + "\"!");
+                close();
+                return false;
+            }
+            if (restore.SetAside) {
+                message += "\n" + widgets::GameWord(653) + " \"" + PathText(*restore.SetAside) + "\".\n" +
+                           widgets::GameWord(654);
+            }
+            if (!message.isEmpty()) {
+                Notice(message);
+            }
         }
         if (check.BadAttributes) {
             Notice(widgets::UiWord(90) + PathText(path) + widgets::UiWord(91));
@@ -352,13 +419,13 @@ void TForm1::FirstPaintSteps() {
             ApplyWords();
         }
     }
-    if (ClubRun.ClubLabel != "idd") {
+    return true;
+}
+
+void TForm1::SaveSettingsFile() {
+    if (!SettingsSaveOff) {
         settings::SaveSettings(paths::SettingsFile(), Settings);
     }
-    // Filling the Music box of the first options dialog must not restart
-    // the melody that starts here.
-    musicBoxGuard_ = Settings.MusicOn;
-    StartupDone = true;
 }
 
 void TForm1::ApplySettings() {
@@ -902,7 +969,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
         gifRecorder_->SaveGifRecording();
     }
     media::StopEffects();
-    settings::SaveSettings(paths::SettingsFile(), Settings);
+    SaveSettingsFile();
     if (inGame) {
         RemovePlayerFromClub();
     }

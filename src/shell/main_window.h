@@ -28,6 +28,7 @@
 #include "historyview/history_viewer.h"
 #include "net/lan_session.h"
 #include "options/options_host.h"
+#include "paths/file_lock.h"
 #include "shell/dialogs.h"
 #include "shell/menu_buttons.h"
 #include "shell/menu_screen.h"
@@ -87,6 +88,9 @@ public:
 
     settings::TSettings Settings;
     records::TClubRun ClubRun;
+    // Another copy of the program holds the data folder and the player chose
+    // to play on: this copy leaves the settings file alone.
+    bool SettingsSaveOff = false;
     // Where a hosted LAN session listens; tests keep it on the loopback.
     QHostAddress LanListenAddress = QHostAddress::Any;
 
@@ -199,6 +203,11 @@ private:
     void SetTableItems(bool open);
     bool Ask(const QString& text);
     void Notice(const QString& text);
+    // The start-up steps on the data folder's files; false when the program closes.
+    bool TakeDataFolder();
+    void LoadSettingsFile();
+    bool CheckClubFiles();
+    void SaveSettingsFile();
     std::optional<records::TClubFile> ReadClub() const;
     void UseClubOfMode();
     TLanFields LanFields() const;
@@ -218,6 +227,8 @@ private:
     void LanLost(netproto::LanLoss loss);
     void SetChatOpen(bool open);
 
+    // Held for the run: a second copy on the same data folder finds it taken.
+    std::unique_ptr<paths::TFileLock> folderLock_;
     // Declared before the records, which keep its player record.
     club::TClubSession club_;
     TGameTable* view_ = nullptr;

@@ -11,7 +11,7 @@ namespace words {
 // Chinese, Italian, Czech, Japanese, Korean.
 inline constexpr int LanguageCount = 10;
 inline constexpr int UiRowCount = 405;
-inline constexpr int GameRowCount = 653;
+inline constexpr int GameRowCount = 658;
 
 enum class Table { Ui, Game };
 
