@@ -528,8 +528,10 @@ void TForm1::ShowMenu() {
 
 void TForm1::SyncTimer() {
     int interval = 0;
-    if (TitleShown || MenuShown) {
-        interval = 20;
+    if (TitleShown) {
+        interval = TTitleScreen::TickMs;
+    } else if (MenuShown) {
+        interval = TMenuScreen::TickMs;
     } else if (game_ && table::ControlsOf(Game()).Timer1On) {
         interval = roundTickMs_ > 0 ? roundTickMs_ : table::ControlsOf(Game()).Timer1Interval;
     }
