@@ -878,8 +878,12 @@ void TForm1::CountClick() {
         return;
     }
     view_->PlayEffect("WOpenFo", false);
-    TFormCount dialog(widgets::FromCp1251(Game().State().PlayerName), MakeCount(Game().State(), club_.Player().Rating),
-                      Game().State().AccountState, this);
+    const engine::TableState& s = Game().State();
+    const TFormCount::CountKind kind = s.OnlineMode ? TFormCount::CountKind::Online
+                                       : s.NetMode  ? TFormCount::CountKind::Lan
+                                                    : TFormCount::CountKind::Local;
+    TFormCount dialog(widgets::FromCp1251(s.PlayerName), MakeCount(s, club_.Player().Rating), s.AccountState, this,
+                      kind);
     dialog.exec();
 }
 
@@ -888,6 +892,7 @@ void TForm1::QuitClick() {
     if (TitleShown || MenuShown || Game().MoveInProgress()) {
         return;
     }
+    view_->PlayEffect("WOpenFo", false);
     if (!Ask(widgets::UiWord(22) + "\n" + widgets::UiWord(23))) {
         return;
     }
