@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test bench build deps clean
+.PHONY: run test bench fuzz build deps clean
 
 deps:
 	@scripts/install-deps
@@ -19,6 +19,9 @@ run: build
 
 bench: build
 	@scripts/run-benchmarks $(BUILD_DIR)
+
+fuzz: deps
+	@scripts/run-fuzz
 
 clean:
 	rm -rf $(BUILD_DIR)

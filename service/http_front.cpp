@@ -73,7 +73,8 @@ public:
     HttpConnection(HttpFront* front, QTcpSocket* socket);
     ~HttpConnection() override;
 
-    void Send(quint64 serial, int status, const QByteArray& type, const QByteArray& body);
+    void Send(quint64 serial, int status, const QByteArray& type, const QByteArray& body,
+              const QByteArray& headers = {});
     void SendFile(quint64 serial, const QString& path, const QByteArray& type);
     QTcpSocket* TakeSocket(quint64 serial);
     bool Current(quint64 serial) const { return state_ == State::Busy && serial == serial_; }
@@ -85,7 +86,8 @@ private:
     bool ParseHead(const QByteArray& head);
     void Dispatch();
     void Refuse(int status);
-    void WriteHead(int status, const QByteArray& type, qint64 length, bool close);
+    void WriteHead(int status, const QByteArray& type, qint64 length, bool close,
+                   const QByteArray& headers = {});
     void Feed();
     void Finish();
     void Arm(int ms);
@@ -116,9 +118,10 @@ private:
 HttpReply::HttpReply(HttpConnection* connection, quint64 serial)
     : connection_(connection), serial_(serial) {}
 
-void HttpReply::Send(int status, const QByteArray& type, const QByteArray& body) {
+void HttpReply::Send(int status, const QByteArray& type, const QByteArray& body,
+                     const QByteArray& headers) {
     if (connection_) {
-        connection_->Send(serial_, status, type, body);
+        connection_->Send(serial_, status, type, body, headers);
     }
 }
 
@@ -297,6 +300,9 @@ bool HttpConnection::ParseHead(const QByteArray& head) {
             } else if (v.contains("keep-alive")) {
                 keepAlive_ = true;
             }
+        } else if (name == "cookie") {
+            // Several Cookie lines are one list.
+            request_.Cookies += (request_.Cookies.isEmpty() ? "" : "; ") + value;
         } else if (name == "expect") {
             expectContinue = value.toLower() == "100-continue";
         } else if (name == "x-real-ip" && trusted_) {
@@ -365,10 +371,11 @@ void HttpConnection::Linger() {
     Process();
 }
 
-void HttpConnection::WriteHead(int status, const QByteArray& type, qint64 length, bool close) {
+void HttpConnection::WriteHead(int status, const QByteArray& type, qint64 length, bool close,
+                               const QByteArray& headers) {
     QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' ' + Reason(status) +
                       "\r\nContent-Type: " + type + "\r\nContent-Length: " +
-                      QByteArray::number(length) + "\r\n";
+                      QByteArray::number(length) + "\r\n" + headers;
     if (close) {
         head += "Connection: close\r\n";
     }
@@ -377,7 +384,7 @@ void HttpConnection::WriteHead(int status, const QByteArray& type, qint64 length
 }
 
 void HttpConnection::Send(quint64 serial, int status, const QByteArray& type,
-                          const QByteArray& body) {
+                          const QByteArray& body, const QByteArray& headers) {
     if (!Current(serial)) {
         return;
     }
@@ -386,7 +393,7 @@ void HttpConnection::Send(quint64 serial, int status, const QByteArray& type,
     }
     status_ = status;
     bytes_ = body.size();
-    WriteHead(status, type, body.size(), !keepAlive_);
+    WriteHead(status, type, body.size(), !keepAlive_, headers);
     socket_->write(body);
     Finish();
 }

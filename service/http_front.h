@@ -38,6 +38,7 @@ struct HttpRequest {
     QByteArray Body;
     QHostAddress Peer;                 // the TCP peer
     QString Client;                    // the player's address: the peer, or what a trusted proxy says
+    QByteArray Cookies;                // the Cookie header, as sent
     bool Head = false;                 // HEAD: the answer goes without its body
 };
 
@@ -51,7 +52,9 @@ public:
     HttpReply() = default;
     explicit HttpReply(HttpConnection* connection, quint64 serial);
 
-    void Send(int status, const QByteArray& type, const QByteArray& body);
+    // `headers`: further header lines, each ending in CRLF.
+    void Send(int status, const QByteArray& type, const QByteArray& body,
+              const QByteArray& headers = {});
     // Streams the file; 404 when it cannot be opened.
     void SendFile(const QString& path, const QByteArray& type);
     // Hands the socket over for an endless answer; the layer forgets it.

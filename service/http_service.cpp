@@ -1,7 +1,9 @@
 #include "http_service.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTcpSocket>
@@ -113,6 +115,43 @@ constexpr double MaxRating = 1000000;
 
 // How long after a login its address may upload the player's photo.
 constexpr qint64 PhotoGrantSeconds = 30 * 60;
+// A session lives this long after its last use; the cookie, which the game
+// keeps only while it runs, at most a week.
+constexpr qint64 SessionIdleMs = 24LL * 60 * 60 * 1000;
+constexpr int SessionCookieSeconds = 7 * 24 * 60 * 60;
+// 32 random bytes: 256 bits, far beyond guessing.
+constexpr int SessionTokenBytes = 32;
+
+QByteArray TokenHash(const QByteArray& token) {
+    return QCryptographicHash::hash(token, QCryptographicHash::Sha256).toHex();
+}
+
+// The session token of a Cookie header: 64 hexadecimal digits, or empty.
+QByteArray SessionToken(const QByteArray& cookies) {
+    for (const QByteArray& part : cookies.split(';')) {
+        const QByteArray item = part.trimmed();
+        const qsizetype eq = item.indexOf('=');
+        if (eq <= 0 || item.left(eq).trimmed() != SessionCookie) {
+            continue;
+        }
+        const QByteArray value = item.mid(eq + 1).trimmed();
+        if (value.size() != 2 * SessionTokenBytes) {
+            continue;
+        }
+        bool hex = true;
+        for (char c : value) {
+            hex = hex && ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'));
+        }
+        if (hex) {
+            return value;
+        }
+    }
+    return {};
+}
+
+// The refusal of a write that needs the account's session: the game reads
+// "no" as refused.
+const QByteArray NotYours = "no";
 
 // A world record's score either way.
 constexpr qint64 MaxRecordScore = 10000000;
@@ -205,7 +244,8 @@ void HttpService::Log(const QString& line) const {
     std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stderr);
 }
 
-void HttpService::Accounts(const Form& f, const QString& client, Answer answer) {
+void HttpService::Accounts(const Form& f, const QString& client, const QByteArray& cookies,
+                           Answer answer) {
     if (f.Has("label0")) {
         guard_.Verify(f.Text("nick"), f.Text("pw"), client,
                       [this, answer, client](const std::optional<Account>& a) {
@@ -214,6 +254,7 @@ void HttpService::Accounts(const Form& f, const QString& client, Answer answer) 
                 return;
             }
             GrantPhoto(a->Nick, client);
+            const QByteArray session = OpenSession(*a);
             const QStringList t{a->City, a->Country1, a->Country2, a->Sex, a->EMail, a->DateR,
                                 a->R01,  a->R02,      a->R03,      QString::number(a->R04),
                                 QString::number(a->R05), QString::number(a->R06)};
@@ -221,7 +262,7 @@ void HttpService::Accounts(const Form& f, const QString& client, Answer answer) 
             for (const QString& s : t) {
                 tokens << Tok(s);
             }
-            answer(ToAnswer(WithoutNo("$" + tokens.join(' ') + "$")));
+            answer(ToAnswer(WithoutNo("$" + tokens.join(' ') + "$")), session);
         });
         return;
     }
@@ -256,7 +297,19 @@ void HttpService::Accounts(const Form& f, const QString& client, Answer answer) 
             }
             texts << t;
         }
-        answer(storage_.SavePage(f.Text("nick"), texts) ? "ok" : Bad);
+        // Only the account's own session writes its page, and only then is
+        // the photo its player uploaded put up.
+        const QString nick = f.Text("nick");
+        if (!SessionHolds(cookies, nick)) {
+            answer(NotYours);
+            return;
+        }
+        if (!storage_.SavePage(nick, texts)) {
+            answer(Bad);
+            return;
+        }
+        PublishPhoto(nick, client);
+        answer("ok");
         return;
     }
     if (f.Has(K("best")) && f.Has("pw") && !f.Has(K("kon"))) {
@@ -374,7 +427,7 @@ void HttpService::Accounts(const Form& f, const QString& client, Answer answer) 
     answer({});
 }
 
-QByteArray HttpService::WorldRecords(const Form& f) {
+QByteArray HttpService::WorldRecords(const Form& f, const QByteArray& cookies) {
     const auto listAnswer = [](const QVector<WorldRecord>& list) {
         QString answer;
         for (const WorldRecord& r : list) {
@@ -430,6 +483,14 @@ QByteArray HttpService::WorldRecords(const Form& f) {
             return Bad;
         }
         r.Score = *score;
+        // The account list takes results of accounts only, each from its own
+        // session; on the other lists a name that is an account's is that
+        // account's, and the rest are passport names anyone may use.
+        if (*gid == servicecodec::GameId + 300 || storage_.FindAccount(r.Nick)) {
+            if (!SessionHolds(cookies, r.Nick)) {
+                return NotYours;
+            }
+        }
         const auto place = storage_.AddWorldRecord(*gid, r);
         worldCache_.remove(*gid);
         return place ? ToAnswer("$" + QString::number(*place) + "#") : Bad;
@@ -493,7 +554,8 @@ QByteArray HttpService::Statistics(const Form& f) {
     return storage_.AddStats(*gid, d, likeNick) ? done : refused;
 }
 
-QByteArray HttpService::Tournament(const Form& f, const QString& client) {
+QByteArray HttpService::Tournament(const Form& f, const QString& client,
+                                   const QByteArray& cookies) {
     const QByteArray gidName = Gid.toLatin1();
     if (f.Has("readtable310")) {
         const QVector<SeatRecord> seats = storage_.ReadSeats();
@@ -534,19 +596,36 @@ QByteArray HttpService::Tournament(const Form& f, const QString& client) {
             if (tableBusy_(static_cast<int>(*table))) {
                 return Bad;
             }
+            const QVector<SeatRecord> seats = storage_.ReadSeats();
+            const int base = static_cast<int>(*table - 1) * SeatsPerTable;
             if (*can == 0 || *can == 2) {
-                return storage_.ClearSeat(static_cast<int>(*table), s) ? "ok" : Bad;
+                // A free seat needs nothing. A held one is given up by its
+                // own player only, and the seats after it go with it, since
+                // seats fill in order (the game clears the next seat itself
+                // and then finds it free).
+                const SeatRecord& held = seats[base + s - 1];
+                if (held.Free()) {
+                    return "ok";
+                }
+                if (!SessionHolds(cookies, held.Nick)) {
+                    return NotYours;
+                }
+                for (int k = s; k <= SeatsPerTable; ++k) {
+                    if (!seats[base + k - 1].Free() &&
+                        !storage_.ClearSeatOf(static_cast<int>(*table), k, seats[base + k - 1].Nick)) {
+                        return Bad;
+                    }
+                }
+                return "ok";
             }
             if (*can != 1) {
                 return Bad;
             }
             const QString nick = f.Text(("nick" + n).constData());
-            const auto account = storage_.FindAccount(nick);
-            if (!account) {
-                return Bad;
+            const auto account = SessionOf(cookies);
+            if (!account || account->Nick.compare(nick, Qt::CaseInsensitive) != 0) {
+                return NotYours;
             }
-            const QVector<SeatRecord> seats = storage_.ReadSeats();
-            const int base = static_cast<int>(*table - 1) * SeatsPerTable;
             if (!seats[base + s - 1].Free()) {
                 return "is";
             }
@@ -572,6 +651,7 @@ QByteArray HttpService::Tournament(const Form& f, const QString& client) {
             r.Sex = account->Sex.isEmpty() ? "M" : account->Sex.left(1);
             const QString ip = f.Text(("ip" + n).constData());
             r.Ip = TextOk(ip, 45) && !ip.isEmpty() ? Tok(ip) : "X";
+            r.ReservedFrom = client;
             return storage_.WriteSeat(static_cast<int>(*table), s, r) ? "ok" : Bad;
         }
         if (f.Has(("readclient" + n).constData())) {
@@ -619,6 +699,72 @@ QByteArray HttpService::Tournament(const Form& f, const QString& client) {
         }
     }
     return {};
+}
+
+QByteArray HttpService::OpenSession(const Account& account) {
+    QByteArray raw(SessionTokenBytes, '\0');
+    QRandomGenerator* random = QRandomGenerator::system();
+    for (char& c : raw) {
+        c = static_cast<char>(random->bounded(256));
+    }
+    const QByteArray token = raw.toHex();
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (!storage_.CreateSession(account.Id, TokenHash(token), now + SessionIdleMs)) {
+        return {};
+    }
+    // Every script of the service reads it; scripts in pages cannot.
+    QByteArray line = QByteArray(SessionCookie) + "=" + token + "; Path=/; Max-Age=" +
+                      QByteArray::number(SessionCookieSeconds) + "; HttpOnly; SameSite=Strict";
+    if (options_.PublicUrl.startsWith("https://")) {
+        line += "; Secure";
+    }
+    return "Set-Cookie: " + line + "\r\n";
+}
+
+std::optional<Account> HttpService::SessionOf(const QByteArray& cookies) {
+    const QByteArray token = SessionToken(cookies);
+    if (token.isEmpty()) {
+        return std::nullopt;
+    }
+    const QByteArray hash = TokenHash(token);
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    auto account = storage_.SessionAccount(hash, now);
+    if (account) {
+        storage_.ExtendSession(hash, now + SessionIdleMs);
+    }
+    return account;
+}
+
+bool HttpService::SessionHolds(const QByteArray& cookies, const QString& nick) {
+    const auto account = SessionOf(cookies);
+    return account && account->Nick.compare(nick, Qt::CaseInsensitive) == 0;
+}
+
+bool HttpService::PublishPhoto(const QString& nick, const QString& client) {
+    // The upload server leaves "<nick>.jpg" and "<nick>.from" (the address
+    // that sent it) in its staging folder.
+    const QString key = nick.toLower();
+    QDir staging(options_.DataDir.filePath("photo-staging"));
+    const QString photo = staging.filePath(key + ".jpg");
+    QFile from(staging.filePath(key + ".from"));
+    if (!QFile::exists(photo) || !from.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QList<QByteArray> said = from.readAll().trimmed().split(' ');
+    from.close();
+    const bool fresh = said.size() == 2 &&
+                       said[1].toLongLong() + PhotoGrantSeconds > QDateTime::currentSecsSinceEpoch();
+    if (!fresh || QString::fromLatin1(said[0]) != client) {
+        return false;
+    }
+    const QString target = options_.DataDir.filePath("photos/" + key + ".jpg");
+    const bool moved = std::rename(QFile::encodeName(photo).constData(),
+                                   QFile::encodeName(target).constData()) == 0;
+    QFile::remove(from.fileName());
+    if (moved) {
+        Log(QString("photo of %1 put up").arg(nick));
+    }
+    return moved;
 }
 
 void HttpService::GrantPhoto(const QString& nick, const QString& client) {
@@ -776,17 +922,18 @@ void HttpService::Handle(const HttpRequest& request, HttpReply reply) {
 
     if (path == "/acc.php") {
         if (const auto f = form()) {
-            Accounts(*f, request.Client, [reply, html](const QByteArray& body) mutable {
+            Accounts(*f, request.Client, request.Cookies,
+                     Answer([reply, html](const QByteArray& body, const QByteArray& headers) mutable {
                 if (body.isNull()) {
                     reply.Send(400, html, "error");
                 } else {
-                    reply.Send(200, html, body);
+                    reply.Send(200, html, body, headers);
                 }
-            });
+            }));
         }
     } else if (path == "/wtg.php") {
         if (const auto f = form()) {
-            send(WorldRecords(*f));
+            send(WorldRecords(*f, request.Cookies));
         }
     } else if (path == "/stat.php") {
         if (const auto f = form()) {
@@ -794,7 +941,7 @@ void HttpService::Handle(const HttpRequest& request, HttpReply reply) {
         }
     } else if (path == "/tour.php") {
         if (const auto f = form()) {
-            send(Tournament(*f, request.Client));
+            send(Tournament(*f, request.Client, request.Cookies));
         }
     } else if (path == "/config.txt" && get) {
         reply.Send(200, "text/plain; charset=utf-8", ConfigText());

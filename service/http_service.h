@@ -50,8 +50,22 @@ using TablesOpen = std::function<bool()>;
 // Whether a table has a game running, so that its seats may not change.
 using TableBusy = std::function<bool(int table)>;
 
-// An answer that may come later, after work off the event thread.
-using Answer = std::function<void(const QByteArray&)>;
+// An answer that may come later, after work off the event thread, with
+// header lines of its own (a session cookie).
+class Answer {
+public:
+    explicit Answer(std::function<void(const QByteArray&, const QByteArray&)> send)
+        : send_(std::move(send)) {}
+    void operator()(const QByteArray& body, const QByteArray& headers = {}) const {
+        send_(body, headers);
+    }
+
+private:
+    std::function<void(const QByteArray&, const QByteArray&)> send_;
+};
+
+// The name of the session cookie a login sets.
+inline constexpr char SessionCookie[] = "MorvaneSession";
 
 class HttpService : public QObject {
     Q_OBJECT
@@ -65,11 +79,13 @@ public:
     QString ListenError() const { return front_.ErrorString(); }
     void Log(const QString& line) const;
 
-    // Answers of the scripts. `client` is the player's address.
-    void Accounts(const Form& form, const QString& client, Answer answer);
-    QByteArray WorldRecords(const Form& form);
+    // Answers of the scripts. `client` is the player's address, `cookies`
+    // the Cookie header of the request.
+    void Accounts(const Form& form, const QString& client, const QByteArray& cookies,
+                  Answer answer);
+    QByteArray WorldRecords(const Form& form, const QByteArray& cookies);
     QByteArray Statistics(const Form& form);
-    QByteArray Tournament(const Form& form, const QString& client);
+    QByteArray Tournament(const Form& form, const QString& client, const QByteArray& cookies);
 
 private:
     void Handle(const HttpRequest& request, HttpReply reply);
@@ -79,6 +95,15 @@ private:
     QByteArray StationList() const;
     void StartRadio(QTcpSocket* socket);
     void GrantPhoto(const QString& nick, const QString& client);
+    // Moves the photo this nick's player uploaded from this address into
+    // the photo folder; false when there is none.
+    bool PublishPhoto(const QString& nick, const QString& client);
+    // A new session for the account: the Set-Cookie line, empty on failure.
+    QByteArray OpenSession(const Account& account);
+    // The account whose live session the request's cookies name.
+    std::optional<Account> SessionOf(const QByteArray& cookies);
+    // Whether the cookies name a live session of this nick's account.
+    bool SessionHolds(const QByteArray& cookies, const QString& nick);
 
     ServiceOptions options_;
     Storage& storage_;

@@ -14,8 +14,10 @@
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
 #include <csignal>
 #include <cstdio>
 #include <sys/prctl.h>
@@ -26,6 +28,7 @@
 #include "http_service.h"
 #include "photo_ftp_script.h"
 #include "storage.h"
+#include "store_worker.h"
 #include "table_server.h"
 
 namespace {
@@ -233,6 +236,7 @@ int main(int argc, char** argv) {
     options.DataDir = QDir(parser.isSet(dataOpt) ? parser.value(dataOpt) : exeDir + "/service");
     options.DownloadDir = QDir(parser.isSet(downloadOpt) ? parser.value(downloadOpt) : exeDir);
     options.DataDir.mkpath("photos");
+    options.DataDir.mkpath("photo-staging");
     options.MusicDir = QDir(parser.isSet(musicOpt) ? parser.value(musicOpt)
                                                    : options.DataDir.filePath("musik"));
     options.RadioLoop = parser.isSet(radioOpt) ? parser.value(radioOpt)
@@ -381,17 +385,40 @@ int main(int argc, char** argv) {
 
     service::HttpService http(options, storage);
     QTimer busyPublisher;
-    std::unique_ptr<service::TableServer> tables;
+    // The tables run on a thread of their own and store through their own
+    // connection on another, so that neither HTTP requests nor the database
+    // hold up a relayed move.
+    service::StoreWorker tableStore;
+    QThread tableThread;
+    tableThread.setObjectName("tables");
+    std::unique_ptr<service::TableServer, std::function<void(service::TableServer*)>> tables(
+        nullptr, [&tableThread, &tableStore](service::TableServer* t) {
+            // The store's last answers go to the server, so it goes after them.
+            tableStore.Close();
+            QMetaObject::invokeMethod(t, [t] { delete t; }, Qt::BlockingQueuedConnection);
+            tableThread.quit();
+            tableThread.wait();
+        });
     if (options.TableBasePort != 0) {
-        tables = std::make_unique<service::TableServer>(storage, playerListen,
-                                                        options.TableBasePort);
-        tables->SetOwnedTables(firstTable, lastTable);
-        if (parser.isSet(seedOpt)) {
-            tables->SetShuffleSeed(parser.value(seedOpt).toULongLong());
+        if (!tableStore.Start(options.Database, &error)) {
+            std::fprintf(stderr, "morvane-service: cannot open the database for the tables: %s\n",
+                         error.toUtf8().constData());
+            return 1;
         }
-        QObject::connect(tables.get(), &service::TableServer::Log, &http,
+        auto* server = new service::TableServer(tableStore, playerListen, options.TableBasePort);
+        server->SetOwnedTables(firstTable, lastTable);
+        if (parser.isSet(seedOpt)) {
+            server->SetShuffleSeed(parser.value(seedOpt).toULongLong());
+        }
+        QObject::connect(server, &service::TableServer::Log, &http,
                          [&http](const QString& line) { http.Log(line); });
-        if (!tables->Start(&error)) {
+        server->moveToThread(&tableThread);
+        tableThread.start();
+        tables.reset(server);
+        bool started = false;
+        QMetaObject::invokeMethod(
+            server, [&] { started = server->Start(&error); }, Qt::BlockingQueuedConnection);
+        if (!started) {
             std::fprintf(stderr, "morvane-service: %s\n", error.toUtf8().constData());
             return 1;
         }
@@ -462,7 +489,7 @@ int main(int argc, char** argv) {
         ftp.start("/usr/bin/python3",
                   {"-c", QString::fromUtf8(service::PhotoFtpScript), "--listen",
                    playerListen, "--port", QString::number(ftpPort), "--folder",
-                   options.DataDir.filePath("photos"), "--grants",
+                   options.DataDir.filePath("photo-staging"), "--grants",
                    options.DataDir.filePath("photo-grants"), "--user", parser.value(ftpUserOpt),
                    "--password", parser.value(ftpPwOpt), "--parent", QString::number(self)});
         const quint16 bound = WaitForReady(ftp);
@@ -495,6 +522,17 @@ int main(int argc, char** argv) {
         sweep();
         seatSweep.start();
     }
+
+    // Sessions nobody used for a day are dropped, and each account keeps
+    // its newest few.
+    QTimer sessionSweep;
+    sessionSweep.setInterval(60 * 1000);
+    const auto sweepSessions = [&storage] {
+        storage.DropExpiredSessions(QDateTime::currentMSecsSinceEpoch());
+    };
+    QObject::connect(&sessionSweep, &QTimer::timeout, &app, sweepSessions);
+    sweepSessions();
+    sessionSweep.start();
 
     QTimer checkpoint;
     if (!storage.IsPostgres()) {

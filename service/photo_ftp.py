@@ -2,8 +2,11 @@
 # logs in with the same FTP account, so the account proves nothing; what
 # does is the HTTP login: the service leaves a grant (the player's address
 # and an expiry) for a nick that has just logged in, and only that address
-# may store "<nick>.jpg", only a JPEG, only up to the size limit. Nothing
-# can be listed, read, renamed or deleted over FTP.
+# may store "<nick>.jpg", only a JPEG, only up to the size limit. Even then
+# the upload only waits in the staging folder, beside "<nick>.from" (the
+# address and the time it came); the service puts it up when the player's
+# own session saves the personal page. Nothing can be listed, read, renamed
+# or deleted over FTP.
 import argparse
 import os
 import re
@@ -98,7 +101,12 @@ class PhotoHandler(FTPHandler):
             return
         try:
             if LooksLikeJpeg(file):
-                os.replace(file, target)
+                staged = os.path.join(self.fs.root, os.path.basename(target).lower())
+                os.replace(file, staged)
+                note = staged[: -len(".jpg")] + ".from"
+                with open(note + ".new", "w", encoding="ascii") as f:
+                    f.write("%s %d\n" % (self.remote_ip, int(time.time())))
+                os.replace(note + ".new", note)
                 return
         except OSError:
             pass

@@ -20,6 +20,12 @@ namespace service {
 namespace {
 
 constexpr int PasswordIterations = 20000;
+// Sessions one account keeps at once (one a machine it plays on).
+constexpr int MaxSessionsPerAccount = 8;
+// The largest tournament score either way and the most games: far beyond
+// any real play, small enough for every sum.
+constexpr qint64 MaxTourScore = 100000000;
+constexpr qint64 MaxTourGames = 100000000;
 constexpr int ChatGid = identity::ChatListId;
 constexpr qint64 WalSizeLimit = 16 * 1024 * 1024;
 // Any fixed number; it names the schema migration among advisory locks.
@@ -93,6 +99,11 @@ QVector<Migration> Migrations() {
     const QString reservedBefore = "UPDATE seats SET reserved_at = 1 WHERE nick <> 'X'";
     const QString tableBusy =
         "CREATE TABLE IF NOT EXISTS table_busy (tbl INTEGER PRIMARY KEY, busy INTEGER NOT NULL)";
+    const QString sessions =
+        "CREATE TABLE sessions (token_hash TEXT PRIMARY KEY, account_id BIGINT NOT NULL, "
+        "expires_at BIGINT NOT NULL)";
+    const QString sessionIndex = "CREATE INDEX sessions_account ON sessions (account_id, expires_at)";
+    const QString reservedFrom = "ALTER TABLE seats ADD COLUMN reserved_from TEXT NOT NULL DEFAULT ''";
     const QString sqliteId = "INTEGER PRIMARY KEY AUTOINCREMENT";
     const QString pgId = "BIGSERIAL PRIMARY KEY";
     return {
@@ -107,6 +118,9 @@ QVector<Migration> Migrations() {
         // Whether a table's game is running, told by the process that owns
         // the table to the others that share the database.
         {3, {tableBusy}, {tableBusy}},
+        // Login sessions shared by every process of the database, and the
+        // address each seat reservation came from.
+        {4, {sessions, sessionIndex, reservedFrom}, {sessions, sessionIndex, reservedFrom}},
     };
 }
 
@@ -702,7 +716,7 @@ bool Storage::AddStats(qint64 gid, const StatCounters& d, const QString& likeNic
 
 SeatRecord Storage::ReadSeat(int table, int seat) {
     QSqlQuery q(db_);
-    q.prepare("SELECT nick, score, kon, rating, country, city, sex, ip FROM seats "
+    q.prepare("SELECT nick, score, kon, rating, country, city, sex, ip, reserved_from FROM seats "
               "WHERE tbl = ? AND seat = ?");
     q.addBindValue(table);
     q.addBindValue(seat);
@@ -716,6 +730,7 @@ SeatRecord Storage::ReadSeat(int table, int seat) {
         s.City = q.value(5).toString();
         s.Sex = q.value(6).toString();
         s.Ip = q.value(7).toString();
+        s.ReservedFrom = q.value(8).toString();
     }
     return s;
 }
@@ -747,7 +762,7 @@ QVector<SeatRecord> Storage::ReadSeats() {
 bool Storage::WriteSeat(int table, int seat, const SeatRecord& r) {
     QSqlQuery q(db_);
     q.prepare("UPDATE seats SET nick = ?, score = ?, kon = ?, rating = ?, country = ?, city = ?, "
-              "sex = ?, ip = ?, reserved_at = ? WHERE tbl = ? AND seat = ?");
+              "sex = ?, ip = ?, reserved_at = ?, reserved_from = ? WHERE tbl = ? AND seat = ?");
     q.addBindValue(r.Nick);
     q.addBindValue(r.Score);
     q.addBindValue(r.Kon);
@@ -757,6 +772,7 @@ bool Storage::WriteSeat(int table, int seat, const SeatRecord& r) {
     q.addBindValue(r.Sex);
     q.addBindValue(r.Ip);
     q.addBindValue(r.Free() ? qint64{0} : QDateTime::currentMSecsSinceEpoch());
+    q.addBindValue(r.Free() ? QString() : r.ReservedFrom);
     q.addBindValue(table);
     q.addBindValue(seat);
     return q.exec() && q.numRowsAffected() == 1;
@@ -801,6 +817,74 @@ bool Storage::Checkpoint() {
 
 bool Storage::ClearSeat(int table, int seat) {
     return WriteSeat(table, seat, SeatRecord{});
+}
+
+bool Storage::ClearSeatOf(int table, int seat, const QString& nick) {
+    QSqlQuery q(db_);
+    q.prepare("UPDATE seats SET nick = 'X', score = 0, kon = 0, rating = 0, country = 'X', "
+              "city = 'X', sex = 'X', ip = 'X', reserved_at = 0, reserved_from = '' "
+              "WHERE tbl = ? AND seat = ? AND lower(nick) = ?");
+    q.addBindValue(table);
+    q.addBindValue(seat);
+    q.addBindValue(Key(nick));
+    return q.exec() && q.numRowsAffected() == 1;
+}
+
+bool Storage::CreateSession(qint64 accountId, const QByteArray& tokenHash, qint64 expiresAtMs) {
+    // Only an insert: a delete on every login leaves PostgreSQL an index
+    // full of dead rows to wade through. The sweep trims (DropExpiredSessions).
+    QSqlQuery q(db_);
+    q.prepare("INSERT INTO sessions (token_hash, account_id, expires_at) VALUES (?, ?, ?)");
+    q.addBindValue(QString::fromLatin1(tokenHash));
+    q.addBindValue(accountId);
+    q.addBindValue(expiresAtMs);
+    return q.exec();
+}
+
+std::optional<Account> Storage::SessionAccount(const QByteArray& tokenHash, qint64 nowMs) {
+    QSqlQuery q(db_);
+    q.prepare("SELECT a.nick FROM sessions s JOIN accounts a ON a.id = s.account_id "
+              "WHERE s.token_hash = ? AND s.expires_at > ?");
+    q.addBindValue(QString::fromLatin1(tokenHash));
+    q.addBindValue(nowMs);
+    if (!q.exec() || !q.next()) {
+        return std::nullopt;
+    }
+    const QString nick = q.value(0).toString();
+    q.finish();
+    return FindAccount(nick);
+}
+
+bool Storage::ExtendSession(const QByteArray& tokenHash, qint64 expiresAtMs) {
+    // Written at most once an hour a session: each write leaves PostgreSQL
+    // a dead row.
+    constexpr qint64 SlackMs = 60 * 60 * 1000;
+    QSqlQuery q(db_);
+    q.prepare("UPDATE sessions SET expires_at = ? WHERE token_hash = ? AND expires_at < ?");
+    q.addBindValue(expiresAtMs);
+    q.addBindValue(QString::fromLatin1(tokenHash));
+    q.addBindValue(expiresAtMs - SlackMs);
+    return q.exec();
+}
+
+int Storage::DropExpiredSessions(qint64 nowMs) {
+    QSqlQuery q(db_);
+    q.prepare("DELETE FROM sessions WHERE expires_at < ?");
+    q.addBindValue(nowMs);
+    if (!q.exec()) {
+        return -1;
+    }
+    int dropped = q.numRowsAffected();
+    // Each account keeps its newest few.
+    QSqlQuery trim(db_);
+    trim.prepare("DELETE FROM sessions WHERE token_hash IN (SELECT token_hash FROM (SELECT "
+                 "token_hash, ROW_NUMBER() OVER (PARTITION BY account_id ORDER BY expires_at DESC) "
+                 "AS newest FROM sessions) ranked WHERE newest > ?)");
+    trim.addBindValue(MaxSessionsPerAccount);
+    if (trim.exec()) {
+        dropped += trim.numRowsAffected();
+    }
+    return dropped;
 }
 
 bool Storage::MarkSeatConnected(int table, int seat, const QString& nick) {
@@ -867,6 +951,9 @@ bool Storage::AddTourResult(const QString& nick, qint64 scoreDelta) {
     const auto old = ReadTour(nick);
     const qint64 score = (old ? old->Score : 0) + scoreDelta;
     const qint64 kon = (old ? old->Kon : 0) + 1;
+    if (score > MaxTourScore || score < -MaxTourScore || kon > MaxTourGames) {
+        return false;
+    }
     QSqlQuery q(db_);
     q.prepare("INSERT INTO tour (nick_key, nick, score, kon, rating) VALUES (?, ?, ?, ?, ?) "
               "ON CONFLICT (nick_key) DO UPDATE SET score = excluded.score, kon = excluded.kon, "

@@ -57,6 +57,9 @@ struct SeatRecord {
     QString Nick = "X";
     qint64 Score = 0, Kon = 0, Rating = 0;
     QString Country = "X", City = "X", Sex = "X", Ip = "X";
+    // The address the reservation came from; only a table connection from
+    // there may sit down at the seat. Never shown to anyone.
+    QString ReservedFrom;
     bool Free() const { return Nick == "X"; }
 };
 
@@ -114,6 +117,14 @@ public:
     static QByteArray NewSalt();
     static int NewIterations();
     qint64 AccountCount();
+    // Login sessions, named by the SHA-256 of their token: the account a
+    // live one belongs to. DropExpiredSessions also keeps only each
+    // account's newest few.
+    bool CreateSession(qint64 accountId, const QByteArray& tokenHash, qint64 expiresAtMs);
+    std::optional<Account> SessionAccount(const QByteArray& tokenHash, qint64 nowMs);
+    // Moves a session's end to `expiresAtMs` when that is over an hour later.
+    bool ExtendSession(const QByteArray& tokenHash, qint64 expiresAtMs);
+    int DropExpiredSessions(qint64 nowMs);
     std::optional<QStringList> ReadPage(const QString& nick);    // 14 texts
     bool SavePage(const QString& nick, const QStringList& texts);
 
@@ -142,6 +153,8 @@ public:
     // before `reservedBeforeMs` (milliseconds since the epoch).
     bool WriteSeat(int table, int seat, const SeatRecord& record);
     bool ClearSeat(int table, int seat);
+    // Clears the seat only while `nick` holds it.
+    bool ClearSeatOf(int table, int seat, const QString& nick);
     // Frees every seat of these tables; the number freed, -1 on failure. At
     // start-up no game of the process's own tables is running, so no seat
     // can be held by one.
@@ -155,6 +168,8 @@ public:
     bool MarkSeatConnected(int table, int seat, const QString& nick);
     QVector<FreedSeat> FreeStaleSeats(qint64 reservedBeforeMs);
     std::optional<TourRecord> ReadTour(const QString& nick);
+    // Adds one game and its score; false (and nothing stored) when the
+    // record would leave its bounds.
     bool AddTourResult(const QString& nick, qint64 scoreDelta);
     QVector<TourRecord> TourTop(char letter, int n);
     qint64 TourPlace(char letter, qint64 value);

@@ -6,9 +6,11 @@
 #include <QTimer>
 #include <chrono>
 
+#include "engine/rules.h"
 #include "net/deal_message.h"
 #include "net/move_text.h"
 #include "storage.h"
+#include "store_worker.h"
 
 namespace service {
 
@@ -35,10 +37,21 @@ QByteArray Bytes(const std::string& s) {
     return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
 }
 
+// The address as the HTTP side writes it: IPv4 without its IPv6 wrapping.
+QString PlainAddress(const QHostAddress& address) {
+    bool v4 = false;
+    const quint32 ip4 = address.toIPv4Address(&v4);
+    return v4 ? QHostAddress(ip4).toString() : address.toString();
+}
+
+bool SameNick(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
 }  // namespace
 
-TableGame::TableGame(int table, Storage& storage, std::mt19937_64& rng, QObject* parent)
-    : QObject(parent), table_(table), storage_(storage), rng_(rng) {
+TableGame::TableGame(int table, StoreWorker& store, std::mt19937_64& rng, QObject* parent)
+    : QObject(parent), table_(table), store_(store), rng_(rng) {
     engine::TableState& s = engine_.State();
     s.OnlineMode = true;
     s.OnlineSeat = ViewPosition;
@@ -60,6 +73,11 @@ bool TableGame::PositionTaken(int position) const {
     return !sockets_[position].isNull();
 }
 
+bool TableGame::HeldBy(int position, const QString& nick) const {
+    return sockets_[position] && sockets_[position]->state() == QAbstractSocket::ConnectedState &&
+           SameNick(nicks_[position], nick);
+}
+
 bool TableGame::Empty() const {
     return !sockets_[1] && !sockets_[2] && !sockets_[3];
 }
@@ -67,7 +85,9 @@ bool TableGame::Empty() const {
 void TableGame::Join(int position, QTcpSocket* socket, const QString& nick,
                      std::unique_ptr<netproto::RecordSplitter> splitter) {
     if (sockets_[position]) {
-        // A waiting position is taken over by whoever holds the seat now.
+        // A connection left from a player who gave the seat up is replaced
+        // by the one who holds it now (the server never replaces the
+        // connection of the seat's own player: see TableServer::SitDown).
         QTcpSocket* old = sockets_[position];
         old->disconnect(this);
         old->abort();
@@ -80,18 +100,53 @@ void TableGame::Join(int position, QTcpSocket* socket, const QString& nick,
     connect(socket, &QTcpSocket::readyRead, this, [this, position] { Read(position); });
     connect(socket, &QTcpSocket::disconnected, this, [this, position] { Lost(position); });
     emit Log(QString("table %1: %2 sits at position %3").arg(table_).arg(nick).arg(position));
-    if (!Empty() && sockets_[1] && sockets_[2] && sockets_[3]) {
-        Deal();
+    if (sockets_[1] && sockets_[2] && sockets_[3]) {
+        CheckSeatsAndDeal();
     }
     if (sockets_[position] == socket) {
         Read(position);
     }
 }
 
-void TableGame::Deal() {
+void TableGame::CheckSeatsAndDeal() {
+    if (dealing_ || phase_ != Phase::Waiting) {
+        return;
+    }
+    dealing_ = true;
+    // The answer goes to the server, which outlives the store's jobs; this
+    // game may be gone by then, which is checked on the tables' thread.
+    QObject* server = parent();
+    QPointer<TableGame> self(this);
+    const int table = table_;
+    store_.Post([server, self, table](Storage& storage) {
+        QVector<SeatRecord> seats;
+        for (int p = 1; p <= 3; ++p) {
+            seats.push_back(storage.ReadSeat(table, p));
+        }
+        QMetaObject::invokeMethod(
+            server,
+            [self, seats] {
+                if (self) {
+                    self->dealing_ = false;
+                    self->Deal(seats);
+                }
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void TableGame::SetPhase(Phase phase) {
+    phase_ = phase;
+    emit PhaseChanged(table_, phase == Phase::Playing);
+}
+
+void TableGame::Deal(const QVector<SeatRecord>& seats) {
+    // Someone may have left while the seats were read.
+    if (phase_ != Phase::Waiting || !sockets_[1] || !sockets_[2] || !sockets_[3]) {
+        return;
+    }
     for (int p = 1; p <= 3; ++p) {
-        const SeatRecord seat = storage_.ReadSeat(table_, p);
-        if (seat.Nick.compare(nicks_[p], Qt::CaseInsensitive) != 0) {
+        if (!SameNick(seats[p - 1].Nick, nicks_[p])) {
             emit Log(QString("table %1: position %2 no longer holds the seat").arg(table_).arg(p));
             sockets_[p]->abort();
             return;
@@ -105,7 +160,7 @@ void TableGame::Deal() {
         emit Log(QString("table %1: the engine refused the deck").arg(table_));
         return;
     }
-    phase_ = Phase::Playing;
+    SetPhase(Phase::Playing);
     const std::string deal = netproto::EncodeOnlineDeal(deck);
     for (int p = 1; p <= 3; ++p) {
         SendTo(p, deal);
@@ -153,19 +208,23 @@ void TableGame::Handle(int position, const netproto::TableRecord& r) {
             if (phase_ != Phase::Playing) {
                 return;
             }
-            const std::string text = r.Body.substr(0, netproto::MoveTextLength);
-            if (!ApplyAction(position, text)) {
+            const std::string received = r.Body.substr(0, netproto::MoveTextLength);
+            const std::string text = ApplyAction(position, received);
+            if (text.empty()) {
                 emit Log(QString("table %1: refused move of position %2: %3")
                              .arg(table_)
                              .arg(position)
-                             .arg(QString::fromLatin1(Bytes(text))));
+                             .arg(QString::fromLatin1(Bytes(received))));
                 EndWith(netproto::ServerEndRecord(), 0);
+                RecordForfeit(position);
                 return;
             }
+            // Relayed in the layout every program reads, whatever fillers
+            // the sender used.
             SendOthers(position, netproto::ServerActionRecord(text, position));
             if (engine_.State().TurnPhase == engine::PhaseOver) {
+                SetPhase(Phase::Over);
                 RecordResult();
-                phase_ = Phase::Over;
                 FreeSeats();
             }
             return;
@@ -175,6 +234,7 @@ void TableGame::Handle(int position, const netproto::TableRecord& r) {
             if (phase_ == Phase::Playing && engine::SeatOfPhase(s.TurnPhase) == SeatOf(position)) {
                 emit Log(QString("table %1: position %2 ran out of time").arg(table_).arg(position));
                 EndWith(netproto::ServerTimeOutRecord(position), position);
+                RecordForfeit(position);
             }
             return;
         }
@@ -194,19 +254,22 @@ void TableGame::Handle(int position, const netproto::TableRecord& r) {
     }
 }
 
-bool TableGame::ApplyAction(int position, const std::string& text) {
+std::string TableGame::ApplyAction(int position, const std::string& text) {
     engine::MoveCheck why = engine::MoveCheck::Ok;
     const auto move = netproto::MoveOfText(text, why);
     if (!move) {
-        return false;
+        return {};
     }
     // A position moves only in its own turn, the start click included.
     const engine::TableState& s = engine_.State();
     const int seat = SeatOf(position);
     if (s.TurnPhase == engine::PhaseBeforeDeal || engine::SeatOfPhase(s.TurnPhase) != seat) {
-        return false;
+        return {};
     }
-    return engine_.ApplyMove(seat, *move, engine::MoveOrigin::Remote) == engine::MoveCheck::Ok;
+    if (engine_.ApplyMove(seat, *move, engine::MoveOrigin::Remote) != engine::MoveCheck::Ok) {
+        return {};
+    }
+    return netproto::EncodeMoveText(*move);
 }
 
 void TableGame::SendTo(int position, const std::string& record) {
@@ -235,7 +298,7 @@ void TableGame::SendOthers(int position, const std::string& record) {
 }
 
 void TableGame::EndWith(const std::string& record, int except) {
-    phase_ = Phase::Over;
+    SetPhase(Phase::Over);
     for (int p = 1; p <= 3; ++p) {
         if (p != except) {
             SendTo(p, record);
@@ -246,23 +309,54 @@ void TableGame::EndWith(const std::string& record, int except) {
 
 void TableGame::RecordResult() {
     const engine::TableState& s = engine_.State();
+    std::array<qint64, 4> scores{};
     for (int p = 1; p <= 3; ++p) {
-        storage_.AddTourResult(nicks_[p], s.SeatScore[SeatOf(p)]);
+        scores[p] = s.SeatScore[SeatOf(p)];
     }
+    StoreScores(scores);
     emit Log(QString("table %1: round over, scores %2 %3 %4")
                  .arg(table_)
-                 .arg(s.SeatScore[SeatOf(1)])
-                 .arg(s.SeatScore[SeatOf(2)])
-                 .arg(s.SeatScore[SeatOf(3)]));
+                 .arg(scores[1])
+                 .arg(scores[2])
+                 .arg(scores[3]));
+}
+
+void TableGame::RecordForfeit(int position) {
+    const qint64 points = engine::HandPenalty(engine_.State(), SeatOf(position));
+    std::array<qint64, 4> scores{};
+    for (int p = 1; p <= 3; ++p) {
+        scores[p] = p == position ? -2 * points : points;
+    }
+    StoreScores(scores);
+    emit Log(QString("table %1: position %2 lost the game, scores %3 %4 %5")
+                 .arg(table_)
+                 .arg(position)
+                 .arg(scores[1])
+                 .arg(scores[2])
+                 .arg(scores[3]));
+}
+
+void TableGame::StoreScores(const std::array<qint64, 4>& scores) {
+    const std::array<QString, 4> nicks = nicks_;
+    store_.Post([nicks, scores](Storage& storage) {
+        for (int p = 1; p <= 3; ++p) {
+            if (!nicks[p].isEmpty()) {
+                storage.AddTourResult(nicks[p], scores[p]);
+            }
+        }
+    });
 }
 
 void TableGame::FreeSeats() {
-    for (int p = 1; p <= 3; ++p) {
-        if (!nicks_[p].isEmpty() &&
-            storage_.ReadSeat(table_, p).Nick.compare(nicks_[p], Qt::CaseInsensitive) == 0) {
-            storage_.ClearSeat(table_, p);
+    const std::array<QString, 4> nicks = nicks_;
+    const int table = table_;
+    store_.Post([nicks, table](Storage& storage) {
+        for (int p = 1; p <= 3; ++p) {
+            if (!nicks[p].isEmpty()) {
+                storage.ClearSeatOf(table, p, nicks[p]);
+            }
         }
-    }
+    });
 }
 
 void TableGame::Lost(int position) {
@@ -274,10 +368,13 @@ void TableGame::Lost(int position) {
     emit Log(QString("table %1: position %2 left").arg(table_).arg(position));
     if (phase_ == Phase::Playing) {
         EndWith(netproto::ServerLeftRecord(position), position);
+        RecordForfeit(position);
     } else if (phase_ == Phase::Waiting) {
-        if (storage_.ReadSeat(table_, position).Nick.compare(nicks_[position], Qt::CaseInsensitive) == 0) {
-            storage_.ClearSeat(table_, position);
-        }
+        const QString nick = nicks_[position];
+        const int table = table_;
+        store_.Post([table, position, nick](Storage& storage) {
+            storage.ClearSeatOf(table, position, nick);
+        });
         nicks_[position].clear();
     }
     if (Empty()) {
@@ -285,10 +382,10 @@ void TableGame::Lost(int position) {
     }
 }
 
-TableServer::TableServer(Storage& storage, QString listenAddress, quint16 basePort,
+TableServer::TableServer(StoreWorker& store, QString listenAddress, quint16 basePort,
                          QObject* parent)
     : QObject(parent),
-      storage_(storage),
+      store_(store),
       listenAddress_(std::move(listenAddress)),
       basePort_(basePort),
       rng_(static_cast<std::uint64_t>(
@@ -319,15 +416,16 @@ bool TableServer::Start(QString* error) {
 }
 
 bool TableServer::Busy(int table) const {
-    const TableGame* game = table >= 1 && table <= 10 ? games_[table].data() : nullptr;
-    return game && game->State() == TableGame::Phase::Playing;
+    return table >= 1 && table <= 10 && busy_[table].load();
 }
 
 TableGame* TableServer::CurrentGame(int table) {
     TableGame* game = games_[table].data();
     if (!game || game->State() == TableGame::Phase::Over) {
-        game = new TableGame(table, storage_, rng_, this);
+        game = new TableGame(table, store_, rng_, this);
         connect(game, &TableGame::Log, this, &TableServer::Log);
+        connect(game, &TableGame::PhaseChanged, this,
+                [this](int t, bool playing) { busy_[t].store(playing); });
         games_[table] = game;
     }
     return game;
@@ -394,7 +492,7 @@ void TableServer::ReleasePending(QObject* socket) {
 
 void TableServer::ReadPending(QTcpSocket* socket, int table) {
     auto* splitter = static_cast<netproto::RecordSplitter*>(socket->property("splitter").value<void*>());
-    if (!splitter || !socket->property("pending").toBool()) {
+    if (!splitter || !socket->property("pending").toBool() || socket->property("checking").toBool()) {
         return;
     }
     const QByteArray bytes = socket->read(netproto::TableRecordLength - splitter->Pending());
@@ -404,19 +502,45 @@ void TableServer::ReadPending(QTcpSocket* socket, int table) {
         return;
     }
     const auto record = netproto::ParseClientRecord(records.front());
+    if (!record || record->Kind != netproto::RecordKind::SitDown || record->Position == 0 ||
+        record->SeatDigit != record->Position) {
+        emit Log(QString("table %1: connection refused: no sit-down record").arg(table));
+        socket->abort();
+        return;
+    }
+    // Nothing more is read until the reservation has been looked up.
+    socket->setProperty("checking", true);
+    const int position = record->Position;
+    QPointer<QTcpSocket> asking(socket);
+    store_.Post([this, asking, table, position](Storage& storage) {
+        const SeatRecord seat = storage.ReadSeat(table, position);
+        QMetaObject::invokeMethod(
+            this,
+            [this, asking, table, position, seat] {
+                if (asking) {
+                    SitDown(asking, table, position, seat);
+                }
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void TableServer::SitDown(QTcpSocket* socket, int table, int position, const SeatRecord& seat) {
     const auto refuse = [&](const QString& why) {
         emit Log(QString("table %1: connection refused: %2").arg(table).arg(why));
         socket->abort();
     };
-    if (!record || record->Kind != netproto::RecordKind::SitDown || record->Position == 0 ||
-        record->SeatDigit != record->Position) {
-        refuse("no sit-down record");
+    if (socket->state() != QAbstractSocket::ConnectedState) {
         return;
     }
-    const int position = record->Position;
-    const SeatRecord seat = storage_.ReadSeat(table, position);
     if (seat.Free()) {
         refuse(QString("seat %1 is not reserved").arg(position));
+        return;
+    }
+    // Only the player who reserved the seat sits down at it: the table
+    // connection must come from the address the reservation came from.
+    if (seat.ReservedFrom.isEmpty() || PlainAddress(socket->peerAddress()) != seat.ReservedFrom) {
+        refuse(QString("seat %1 was reserved from another address").arg(position));
         return;
     }
     TableGame* game = CurrentGame(table);
@@ -424,7 +548,16 @@ void TableServer::ReadPending(QTcpSocket* socket, int table) {
         refuse("a game is running");
         return;
     }
-    storage_.MarkSeatConnected(table, position, seat.Nick);
+    // The seat's player is there already; a second connection never
+    // replaces a live one.
+    if (game->HeldBy(position, seat.Nick)) {
+        refuse(QString("seat %1 is connected already").arg(position));
+        return;
+    }
+    const QString nick = seat.Nick;
+    store_.Post([table, position, nick](Storage& storage) {
+        storage.MarkSeatConnected(table, position, nick);
+    });
     socket->setProperty("pending", false);
     ReleasePending(socket);
     socket->disconnect(this);

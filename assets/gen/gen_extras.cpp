@@ -236,8 +236,10 @@ void MakeRadio(ResourceSet& set, const QString& stationList) {
         for (const QByteArray& line : list.readAll().split('\n')) {
             if (line.startsWith('#')) continue;
             const QList<QByteArray> fields = line.trimmed().split('#');
-            if (fields.size() > 5 && !fields[5].isEmpty() && !logos.contains(QString::fromLatin1(fields[5])))
-                logos << QString::fromLatin1(fields[5]);
+            const QString logo = fields.size() > 5 ? QString::fromLatin1(fields[5]) : QString();
+            // The general logo is drawn above; a station may name it.
+            if (!logo.isEmpty() && logo != "RRADIO_LOGO_RADIOUN" && !logos.contains(logo))
+                logos << logo;
         }
     }
     int k = 0;

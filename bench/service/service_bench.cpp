@@ -25,8 +25,10 @@ harness::ServiceProcess& Service() {
             u.City = "Paris";
             u.EMail = u.Nick + "@mail.org";
             s->Post("/acc.php", servicecodec::CreateAccountRequest(u).Body);
+            // A result under an account's name goes with its session.
             s->Post("/wtg.php", servicecodec::WriteWorldRecordRequest(61, u.Nick, "Paris", "1-015",
-                                                                      100 + i, "M", "#", "#").Body);
+                                                                      100 + i, "M", "#", "#").Body,
+                    {}, s->Login(u.Nick));
         }
         return s;
     }();

@@ -8,6 +8,17 @@ namespace computer {
 
 namespace {
 
+// Bit counts without a call into the compiler's library: the build targets
+// processors that may lack a population-count instruction, and the hand
+// evaluation asks millions of times in the expert's search.
+constexpr int Bits(unsigned v) {
+    v = v - ((v >> 1) & 0x55555555u);
+    v = (v & 0x33333333u) + ((v >> 2) & 0x33333333u);
+    return static_cast<int>((((v + (v >> 4)) & 0x0F0F0F0Fu) * 0x01010101u) >> 24);
+}
+constexpr bool OneBit(unsigned v) { return v != 0 && (v & (v - 1)) == 0; }
+static_assert(Bits(0) == 0 && Bits(0b1011) == 3 && Bits(0xFFFFFFFFu) == 32 && OneBit(64) && !OneBit(65) && !OneBit(0));
+
 using detail::CardNumber;
 using detail::RankIndex;
 using detail::SeenCards;
@@ -267,8 +278,8 @@ private:
     void Classify(int k, unsigned mask) {
         const unsigned suits = suitBits_[mask];
         const unsigned ranks = rankBits_[mask];
-        const bool oneRank = std::popcount(ranks) == 1;
-        const bool oneSuit = std::popcount(suits) == 1;
+        const bool oneRank = OneBit(ranks);
+        const bool oneSuit = OneBit(suits);
         const int first = std::countr_zero(mask);
 
         if (k == 2) {
@@ -292,7 +303,7 @@ private:
             ClassifyRun(k, mask, ranks, cards_[first].Suit);
             return;
         }
-        if (k == 3 && std::popcount(ranks) == 2 && (ranks >> std::countr_zero(ranks)) == 0b11) {
+        if (k == 3 && Bits(ranks) == 2 && (ranks >> std::countr_zero(ranks)) == 0b11) {
             ClassifyPairPlusNeighbour(mask);
         }
     }
@@ -459,7 +470,7 @@ private:
             } else if (open == 2) {
                 bonus = PairBonus[types[0]][types[1]];
             }
-            if (shape_->PartCount + std::popcount(rest) == 2 && closedSingle) {
+            if (shape_->PartCount + Bits(rest) == 2 && closedSingle) {
                 bonus = 9;
             }
             score = (11 - open) * 10'000'000 + bonus * 1'000'000 + outs * 10'000 + (100 - points);

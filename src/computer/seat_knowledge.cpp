@@ -11,6 +11,9 @@ using engine::CardSlot;
 using engine::TableState;
 
 void PileMemory::MovePlayed(int seat, const engine::Move& move, engine::MoveOrigin /*origin*/) {
+    if (seat == engine::LocalSeat && move.Kind == engine::MoveKind::Take) {
+        localTurnTakes_ = takes_.size();
+    }
     if (state_ == nullptr || move.Kind != engine::MoveKind::Take ||
         move.Source != engine::DrawSource::Pile || state_->PileCount == 0) {
         return;
@@ -20,6 +23,12 @@ void PileMemory::MovePlayed(int seat, const engine::Move& move, engine::MoveOrig
 
 void PileMemory::RoundDealt(const engine::DeckImage& /*deck*/, bool /*dealtHere*/) {
     Forget();
+}
+
+void PileMemory::TurnRestored() {
+    // An undone turn starts before the local seat's draw, so what it took is
+    // back on the pile.
+    takes_.resize(std::min(takes_.size(), localTurnTakes_));
 }
 
 SeatKnowledge KnowledgeOf(const TableState& state, int seat, const PileMemory* memory) {

@@ -24,15 +24,20 @@ public:
     void Watch(const engine::TableState& state) { state_ = &state; }
     void MovePlayed(int seat, const engine::Move& move, engine::MoveOrigin origin) override;
     void RoundDealt(const engine::DeckImage& deck, bool dealtHere) override;
+    void TurnRestored() override;
 
     void NoteTake(int seat, engine::CardCode card) { takes_.emplace_back(seat, card); }
-    void Forget() { takes_.clear(); }
+    void Forget() {
+        takes_.clear();
+        localTurnTakes_ = 0;
+    }
     // Every take of the round in order: (seat, card).
     const std::vector<std::pair<int, engine::CardCode>>& Takes() const { return takes_; }
 
 private:
     const engine::TableState* state_ = nullptr;
     std::vector<std::pair<int, engine::CardCode>> takes_;
+    std::size_t localTurnTakes_ = 0;   // takes noted before the local seat's last draw
 };
 
 struct SeatKnowledge {

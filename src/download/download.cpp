@@ -91,6 +91,20 @@ private:
     bool kept_ = false;
 };
 
+// The settings every request shares: plain web addresses only (the server
+// base comes from the settings file), a few redirects, both time limits.
+void CommonOptions(CURL* curl, const std::string& url, const TDownloadOptions& options, char* errorText) {
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.ConnectTimeout.count()));
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(options.TotalTimeout.count()));
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+}
+
 }  // namespace
 
 std::optional<std::string_view> DownloadFileName(int which) {
@@ -126,18 +140,9 @@ TDownloadResult DownloadFile(const std::string& url, const fs::path& target, con
     }
     TSink sink{temp.Fd()};
     char errorText[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    // Only plain web addresses: the server base comes from the settings file.
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.ConnectTimeout.count()));
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(options.TotalTimeout.count()));
+    CommonOptions(curl, url, options, errorText);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
     const CURLcode code = curl_easy_perform(curl);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.HttpCode);
     curl_easy_cleanup(curl);
@@ -171,6 +176,63 @@ TDownloadResult DownloadFile(const std::string& url, const fs::path& target, con
     }
     result.Status = DownloadStatus::Saved;
     return result;
+}
+
+namespace {
+
+struct TMemorySink {
+    std::string* Bytes;
+    std::size_t Max;
+    bool TooLong = false;
+};
+
+std::size_t WriteMemory(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* sink = static_cast<TMemorySink*>(user);
+    const std::size_t total = size * count;
+    if (sink->Bytes->size() + total > sink->Max) {
+        sink->TooLong = true;
+        return 0;
+    }
+    sink->Bytes->append(data, total);
+    return total;
+}
+
+}  // namespace
+
+TFetchAnswer FetchBytes(const std::string& url, std::size_t maxBytes, std::chrono::milliseconds connectTimeout,
+                        std::chrono::milliseconds totalTimeout) {
+    GlobalInit();
+    TFetchAnswer answer;
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+        answer.Error = "no HTTP client";
+        return answer;
+    }
+    TMemorySink sink{&answer.Bytes, maxBytes};
+    char errorText[CURL_ERROR_SIZE] = {};
+    TDownloadOptions limits;
+    limits.ConnectTimeout = connectTimeout;
+    limits.TotalTimeout = totalTimeout;
+    CommonOptions(curl, url, limits, errorText);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteMemory);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    const CURLcode code = curl_easy_perform(curl);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &answer.HttpCode);
+    curl_easy_cleanup(curl);
+    if (sink.TooLong) {
+        answer.Error = "the answer is longer than " + std::to_string(maxBytes) + " bytes";
+    } else if (code != CURLE_OK) {
+        answer.Error = errorText[0] ? errorText : curl_easy_strerror(code);
+    } else if (answer.HttpCode != 200) {
+        answer.Error = "the server answered " + std::to_string(answer.HttpCode);
+    } else if (answer.Bytes.empty()) {
+        answer.Error = "the server sent nothing";
+    } else {
+        answer.Ok = true;
+        return answer;
+    }
+    answer.Bytes.clear();
+    return answer;
 }
 
 TDownloadResult DownloadLibrary(int which, const TDownloadOptions& options, const TDownloadHooks& hooks) {

@@ -83,6 +83,8 @@ public:
     virtual void RoundScored(const std::array<std::int32_t, 4>& /*seatScores*/, RoundEnd /*how*/) {}
     // The local seat's move clock ran out.
     virtual void MoveClockExpired() {}
+    // The local seat's turn was undone: the table is as it was before its draw.
+    virtual void TurnRestored() {}
 };
 
 // A seat played by this program (the computer player): the move it makes

@@ -785,6 +785,46 @@ void URummyInt::AbandonSession() {
     events_.ControlsChanged();
 }
 
+bool URummyInt::MayRestoreTurn(const TableState& turnStart) const {
+    const TableState& s = state_;
+    if (GameModeOf(s) != GameMode::Local || s.NetMode || s.OnlineMode || busy_ || !pending_.empty() ||
+        !s.GameActive || s.DealState != RoundRunning) {
+        return false;
+    }
+    if (turnStart.TurnPhase != DrawPhase(LocalSeat) || turnStart.DealState != RoundRunning ||
+        turnStart.GameNo != s.GameNo || turnStart.DeckCards != s.DeckCards) {
+        return false;
+    }
+    // Between the local seat's draw and the first seat's move the table is in
+    // the local play phase or seat 1 is still to draw; the computer hands are
+    // those of the turn's start until one of them moves.
+    if (s.TurnPhase != PlayPhase(LocalSeat) && s.TurnPhase != DrawPhase(1)) {
+        return false;
+    }
+    for (int seat = 1; seat <= 2; ++seat) {
+        if (s.HandCards[seat] != turnStart.HandCards[seat] || s.HandCount[seat] != turnStart.HandCount[seat]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool URummyInt::RestoreTurn(const TableState& turnStart) {
+    if (!MayRestoreTurn(turnStart)) {
+        return false;
+    }
+    state_ = turnStart;
+    for (int seat = 1; seat <= 3; ++seat) {
+        events_.RepaintHand(seat, seat == LocalSeat || state_.ShowAllCards);
+    }
+    events_.RepaintDeckArea();
+    events_.RepaintTable();
+    events_.RepaintPlates();
+    events_.ControlsChanged();
+    Notify([](GameListener& l) { l.TurnRestored(); });
+    return true;
+}
+
 void URummyInt::RenamePlayer(const std::string& name, int playerSlot) {
     state_.PlayerSlot = static_cast<std::uint8_t>(playerSlot);
     state_.PlayerName = name;
@@ -797,8 +837,10 @@ MoveCheck URummyInt::CheckMove(int seat, const Move& move) const {
         return MoveCheck::NoMover;
     }
     if (move.Kind == MoveKind::Begin) {
-        return s.DealState == DealtWaiting && IsDrawPhase(s.TurnPhase) ? MoveCheck::Ok
-                                                                       : MoveCheck::WrongPhase;
+        // A joiner's empty table waits for the host's deck: nothing to begin.
+        return s.DealState == DealtWaiting && IsDrawPhase(s.TurnPhase) && !WaitingForDeck()
+                   ? MoveCheck::Ok
+                   : MoveCheck::WrongPhase;
     }
     if (s.DealState != RoundRunning) {
         return MoveCheck::WrongPhase;

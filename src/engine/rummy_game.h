@@ -83,6 +83,13 @@ public:
     void MoveClockTick();
     // A player left or the server ended the online game.
     void StopRound();
+    // Undo at a table of one's own against the computer: the table goes back
+    // to `turnStart`, taken when the local seat began its turn (before its
+    // draw). Refused, changing nothing, in rated, LAN and online play, while a
+    // move plays, in another round, and once a computer seat has moved since.
+    bool RestoreTurn(const TableState& turnStart);
+    // Whether RestoreTurn would accept `turnStart` now.
+    bool MayRestoreTurn(const TableState& turnStart) const;
 
     // What the game's controls may do now; the window shows its buttons and
     // runs its timers from these.

@@ -66,34 +66,42 @@ bool IsLocalPlay(const TableState& state) {
 }
 
 void SortHand(TableState& state, int seat) {
-    // Hearts, clubs, diamonds, spades: the colours alternate in the hand.
+    // By rank, or by suit and then rank with hearts, clubs, diamonds, spades:
+    // the colours alternate in the hand. Cards of equal key keep their order;
+    // a card whose rank or suit is none of the game's is dropped.
     static constexpr int SuitOrder[4] = {1, 3, 2, 4};
-    std::array<CardSlot, HandSortSlots + 1> sorted{};
-    int n = 0;
-    auto take = [&](auto matches) {
-        for (int i = 1; i <= HandSortSlots; ++i) {
-            if (!state.HandCards[seat][i].IsEmpty() && matches(i)) {
-                sorted[++n] = HandSlot(state, seat, i);
-            }
-        }
+    struct Keyed {
+        int Key;
+        CardSlot Card;
     };
-    for (int rank = 1; rank <= RankCount; ++rank) {
-        if (state.SortOrder == 1) {
-            take([&](int i) { return state.HandRank[seat][i] == rank; });
+    std::array<Keyed, HandSortSlots> sorted{};
+    int n = 0;
+    for (int i = 1; i <= HandSortSlots; ++i) {
+        const int rank = state.HandRank[seat][i];
+        if (state.HandCards[seat][i].IsEmpty() || rank < 1 || rank > RankCount) {
+            continue;
         }
-    }
-    if (state.SortOrder != 1) {
-        for (int suit : SuitOrder) {
-            for (int rank = 1; rank <= RankCount; ++rank) {
-                take([&](int i) {
-                    return state.HandRank[seat][i] == rank &&
-                           state.HandCards[seat][i].Suit == SuitChars[suit];
-                });
+        int key = rank;
+        if (state.SortOrder != 1) {
+            int order = -1;
+            for (int j = 0; j < 4 && order < 0; ++j) {
+                if (state.HandCards[seat][i].Suit == SuitChars[SuitOrder[j]]) {
+                    order = j;
+                }
             }
+            if (order < 0) {
+                continue;
+            }
+            key += order * 16;
         }
+        int at = n++;
+        for (; at > 0 && sorted[static_cast<std::size_t>(at - 1)].Key > key; --at) {
+            sorted[static_cast<std::size_t>(at)] = sorted[static_cast<std::size_t>(at - 1)];
+        }
+        sorted[static_cast<std::size_t>(at)] = Keyed{key, HandSlot(state, seat, i)};
     }
     for (int i = 1; i <= HandSortSlots; ++i) {
-        SetHandSlot(state, seat, i, i <= n ? sorted[i] : CardSlot{});
+        SetHandSlot(state, seat, i, i <= n ? sorted[static_cast<std::size_t>(i - 1)].Card : CardSlot{});
     }
     state.HandCount[seat] = static_cast<std::uint8_t>(n);
 }

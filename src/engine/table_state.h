@@ -132,6 +132,7 @@ struct TableState {
 
     // Every card container empty ("##", 99, 99); everything else as at start.
     TableState();
+    bool operator==(const TableState&) const = default;
 };
 
 // Card slot access for the three parallel arrays of a container.

@@ -8,6 +8,7 @@ using engine::MoveKind;
 
 namespace {
 
+constexpr std::string_view BeginHead = "hbegin";
 constexpr std::string_view BeginText = "hbegin ### ######### ######### #####";
 constexpr std::string_view TakeHead = "htake";
 constexpr std::string_view TakeTail = "#### ######### ######### #####";
@@ -66,12 +67,15 @@ std::optional<MoveMessage> DecodeMoveText(std::string_view text) {
     text = text.substr(0, MoveTextLength);
     MoveMessage message;
     Move& action = message.Action;
-    if (text == BeginText) {
+    // Only the fields are read. The fillers between them ("#" and spaces in
+    // the layouts) are written as shown but never looked at: programs that
+    // pad with "#" alone play as well.
+    if (StartsWith(text, BeginHead)) {
         action.Kind = MoveKind::Begin;
         return message;
     }
     if (StartsWith(text, TakeHead)) {
-        if (text.substr(6) != TakeTail || (text[5] != '1' && text[5] != '2')) {
+        if (text[5] != '1' && text[5] != '2') {
             return std::nullopt;
         }
         action.Kind = MoveKind::Take;
@@ -80,7 +84,7 @@ std::optional<MoveMessage> DecodeMoveText(std::string_view text) {
     }
     if (StartsWith(text, DiscardHead)) {
         const CardCode card{text[10], text[11]};
-        if (!engine::IsCard(card) || text.substr(12) != DiscardTail) {
+        if (!engine::IsCard(card)) {
             return std::nullopt;
         }
         action.Kind = MoveKind::Discard;

@@ -28,7 +28,8 @@ struct MoveMessage {
     int SelCount = 0;   // Lay
 };
 
-// Reads the first 36 characters; nullopt when they are not a well-formed move.
+// Reads the fields of the first 36 characters, never the fillers between
+// them; nullopt when the fields are not a well-formed move.
 std::optional<MoveMessage> DecodeMoveText(std::string_view text);
 
 // The move a received text carries, or nullopt and why not: Malformed, or

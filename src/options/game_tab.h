@@ -1,4 +1,5 @@
-// The Game tab: what an ace counts in the hand left at the end of a game.
+// The Game tab: what an ace counts in the hand left at the end of a game, and
+// how strongly the computer seats play at a table of one's own.
 #pragma once
 
 #include <QGroupBox>
@@ -19,6 +20,8 @@ public:
 
     QGroupBox* aceGroup = nullptr;
     std::array<QRadioButton*, 2> aceItems{};   // 1 point, 11 points
+    QGroupBox* strengthGroup = nullptr;
+    std::array<QRadioButton*, 3> strengthItems{};   // easy, standard, expert
 };
 
 }  // namespace options

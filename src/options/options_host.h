@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "settings/extra_settings.h"
 #include "settings/settings.h"
 #include "table/graphics.h"
 
@@ -15,6 +16,9 @@ class TOptionsHost {
 public:
     virtual ~TOptionsHost() = default;
     virtual settings::TSettings& OptionSettings() = 0;
+    // The choices kept in Morvane.extra; the window writes them when the
+    // dialog closes.
+    virtual settings::TExtraSettings& OptionExtraSettings() = 0;
     // The window's pictures: the card preview is drawn with them.
     virtual table::CardGraphics& OptionGraphics() = 0;
     virtual bool OptionMenuShown() const = 0;

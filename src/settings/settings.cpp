@@ -174,7 +174,9 @@ TSettings ReadSettingsText(std::string_view bytes) {
     // An empty player name is a legal value (it is the default), so line 24
     // is not tested.
     for (int n = 10; n <= 31; ++n) {
-        const std::string_view text = line(n);
+        // A lone CR inside a line is held as the space it is written back as.
+        const std::string held = OneLine(line(n));
+        const std::string_view text = held;
         const bool passes = n <= 13 ? text.size() > 1 : (n == 24 || !text.empty());
         if (!passes) {
             return s;

@@ -1,11 +1,15 @@
 #include "shell/dialogs.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QFont>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QMovie>
+#include <QNetworkInterface>
 #include <QPainter>
+
+#include <algorithm>
 
 #include "records/club_file.h"
 #include "widgets/texts.h"
@@ -133,8 +137,54 @@ TFormPassword::TFormPassword(int playerSlot, const QString& memberName, const QS
     Button2->setAutoDefault(false);
 }
 
+std::vector<TAddressBox> OwnAddressBoxes(const QList<QHostAddress>& interfaceAddresses,
+                                         const std::optional<QString>& publicAddress, const QString& publicHint) {
+    constexpr int InterfaceBoxes = AddressBoxCount - 2;
+    std::vector<TAddressBox> boxes;
+    for (const QHostAddress& address : interfaceAddresses) {
+        if (static_cast<int>(boxes.size()) >= InterfaceBoxes) {
+            break;
+        }
+        if (address.protocol() != QAbstractSocket::IPv4Protocol || address.isLoopback()) {
+            continue;
+        }
+        const QString text = address.toString();
+        const bool repeated = std::any_of(boxes.begin(), boxes.end(), [&](const TAddressBox& b) { return b.Text == text; });
+        if (!repeated) {
+            boxes.push_back({text, QString()});
+        }
+    }
+    boxes.push_back({publicAddress.value_or(QString()), publicHint});
+    boxes.push_back({QHostAddress(QHostAddress::LocalHost).toString(), "Loop"});
+    return boxes;
+}
+
+std::optional<QString> PublicAddressFromAnswer(const std::string& answer) {
+    // The longest IPv6 text is 45 characters.
+    const QString text = QString::fromUtf8(answer.data(), static_cast<qsizetype>(answer.size())).trimmed();
+    if (text.isEmpty() || text.size() > 45) {
+        return std::nullopt;
+    }
+    for (const QChar c : text) {
+        if (!(c.isDigit() || c == '.' || c == ':' || (c.toLower() >= 'a' && c.toLower() <= 'f'))) {
+            return std::nullopt;
+        }
+    }
+    // An IPv4 address in its four groups: a shorter form would be read as
+    // some other address.
+    if (!text.contains(':') && text.count('.') != 3) {
+        return std::nullopt;
+    }
+    QHostAddress address;
+    if (!address.setAddress(text)) {
+        return std::nullopt;
+    }
+    return text;
+}
+
 void TFormPassword::BuildNetworkFields() {
-    setFixedSize(360, 455);
+    // The address boxes and the router help stand in a column on the right.
+    setFixedSize(560, 455);
     Edit1->setMaxLength(NetNameWidth);
     Button1->move(60, 420);
     Button2->move(190, 420);
@@ -169,6 +219,26 @@ void TFormPassword::BuildNetworkFields() {
     SpinEdit1->setEnabled(false);
     lengthLabel->setEnabled(false);
 
+    Button3 = DialogButton(widgets::UiWord(111), this);
+    Button3->setGeometry(360, 186, 150, 30);
+    Button3->setAutoDefault(false);
+    Button4 = DialogButton("?", this);
+    Button4->setGeometry(516, 186, 30, 30);
+    Button4->setAutoDefault(false);
+    for (std::size_t i = 0; i < EditIP.size(); ++i) {
+        EditIP[i] = new QLineEdit(this);
+        EditIP[i]->setObjectName(QString("EditIP%1").arg(i + 1));
+        EditIP[i]->setGeometry(360, 224 + 26 * static_cast<int>(i), 186, 24);
+        EditIP[i]->setReadOnly(true);
+        EditIP[i]->hide();
+    }
+    connect(Button3, &QPushButton::clicked, this, &TFormPassword::ShowOwnAddresses);
+    connect(Button4, &QPushButton::clicked, this, [this] {
+        if (OnRouterHelp) {
+            OnRouterHelp();
+        }
+    });
+
     Edit5->setText(fields_.Port);
     RoleChosen(1);
     connect(roles, &QButtonGroup::idClicked, this, &TFormPassword::RoleChosen);
@@ -176,6 +246,23 @@ void TFormPassword::BuildNetworkFields() {
     connect(Edit5, &QLineEdit::textChanged, this, &TFormPassword::PortChanged);
     connect(Edit4, &QLineEdit::returnPressed, this, &TFormPassword::Confirm);
     connect(Edit5, &QLineEdit::returnPressed, this, &TFormPassword::Confirm);
+}
+
+void TFormPassword::ShowOwnAddresses() {
+    std::optional<QString> publicAddress;
+    if (FetchPublicAddress) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        publicAddress = FetchPublicAddress();
+        QApplication::restoreOverrideCursor();
+    }
+    const std::vector<TAddressBox> boxes =
+        OwnAddressBoxes(QNetworkInterface::allAddresses(), publicAddress, PublicHint);
+    for (std::size_t i = 0; i < EditIP.size(); ++i) {
+        QLineEdit* box = EditIP[i];
+        box->setVisible(i < boxes.size());
+        box->setText(i < boxes.size() ? boxes[i].Text : QString());
+        box->setToolTip(i < boxes.size() ? boxes[i].Hint : QString());
+    }
 }
 
 void TFormPassword::RoleChosen(int role) {
@@ -237,7 +324,9 @@ void TFormPassword::Confirm() {
         Fail(widgets::UiWord(77), Edit4);
         return;
     }
-    if (Edit5->text().isEmpty()) {
+    // A port the sockets cannot use (0 or above 65535) is as wrong as none.
+    const uint port = Edit5->text().toUInt();
+    if (Edit5->text().isEmpty() || port == 0 || port > 65535) {
         Fail(widgets::UiWord(78), Edit5);
         return;
     }

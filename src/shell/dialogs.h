@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QHostAddress>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -12,7 +13,10 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <array>
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "engine/table_state.h"
 #include "net/lan_link.h"
@@ -24,6 +28,23 @@ namespace shell {
 // Four groups of one to three characters between exactly three dots; the
 // range of a group is not checked.
 bool LanAddressWellFormed(const QString& address);
+
+// One of the six boxes that "To receive the IP-addresses" fills.
+struct TAddressBox {
+    QString Text;
+    QString Hint;
+};
+inline constexpr int AddressBoxCount = 6;
+// The boxes for this machine: its IPv4 interface addresses in the system's
+// order (the loopback and repeats left out, at most four, so that the next
+// two always fit), then the address the internet sees (empty when the
+// service gave none; `publicHint` names the service), then the loopback with
+// the hint "Loop".
+std::vector<TAddressBox> OwnAddressBoxes(const QList<QHostAddress>& interfaceAddresses,
+                                         const std::optional<QString>& publicAddress, const QString& publicHint);
+// The service's answer to "/get_ip.php" when it is one plain IPv4 or IPv6
+// address; nullopt for anything else.
+std::optional<QString> PublicAddressFromAnswer(const std::string& answer);
 
 // A name typed in network mode fills the 6-character name of the messages.
 inline constexpr int NetNameWidth = 6;
@@ -56,6 +77,13 @@ public:
     const TLanFields& Lan() const { return fields_; }
 
     std::function<bool()> OnNetConfirm;
+    // "To receive the IP-addresses": the address the internet sees, asked of
+    // the game service (nullopt when it cannot say), and the service's name
+    // for the box's hint. Unset, the box stays empty.
+    std::function<std::optional<QString>()> FetchPublicAddress;
+    QString PublicHint;
+    // "?": the page on playing over a router.
+    std::function<void()> OnRouterHelp;
 
     QLineEdit* Edit1 = nullptr;
     QLineEdit* Edit2 = nullptr;
@@ -69,6 +97,12 @@ public:
     QSpinBox* SpinEdit1 = nullptr;
     widgets::TQulCardsButton* Button1 = nullptr;
     widgets::TQulCardsButton* Button2 = nullptr;
+    widgets::TQulCardsButton* Button3 = nullptr;   // "To receive the IP-addresses"
+    widgets::TQulCardsButton* Button4 = nullptr;   // "?": router help
+    std::array<QLineEdit*, AddressBoxCount> EditIP{};
+
+    // Button3: the own addresses into the boxes.
+    void ShowOwnAddresses();
 
 private:
     void BuildNetworkFields();

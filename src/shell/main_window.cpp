@@ -75,8 +75,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), club_(paths::ComputerClubFile
     view_->SetDriveTimer(false);
     game_ = std::make_unique<engine::URummyInt>(*view_);
     view_->AttachGame(game_.get());
-    game_->SetSeatController(1, &seat1_);
-    game_->SetSeatController(2, &seat2_);
+    SeatComputers(engine::SessionStart{});
     recorder_ = std::make_unique<TSessionRecords>(club_.Player(), ClubRun);
     recorder_->ClubFile = ClubFile();
     recorder_->HistoryDir = paths::HistoryDir();
@@ -355,7 +354,7 @@ bool TForm1::TakeDataFolder() {
     }
     // Two copies on one folder would overwrite each other's settings; the
     // club and history files take their own locks and stay whole.
-    if (Ask(widgets::GameWord(656) + " \"" + PathText(paths::DataDir()) + "\".\n" + widgets::GameWord(657))) {
+    if (Ask(widgets::OwnWord(7) + " \"" + PathText(paths::DataDir()) + "\".\n" + widgets::OwnWord(8))) {
         SettingsSaveOff = true;
         return true;
     }
@@ -369,14 +368,15 @@ void TForm1::LoadSettingsFile() {
     const std::filesystem::path file = paths::SettingsFile();
     const settings::TSettingsLoad load = settings::LoadSettingsFile(file);
     Settings = load.Settings;
+    Extra = settings::ReadExtraSettings(paths::InDataDir(settings::ExtraSettingsFileName));
     ApplySettings();
     if (load.State != settings::SettingsFileState::Damaged) {
         return;
     }
     // Said once: the damaged file goes aside, so the next start finds none.
-    QString text = widgets::GameWord(655);
+    QString text = widgets::OwnWord(6);
     if (const auto aside = paths::SetFileAside(file, "damaged")) {
-        text += "\n" + widgets::GameWord(653) + " \"" + PathText(*aside) + "\".";
+        text += "\n" + widgets::OwnWord(4) + " \"" + PathText(*aside) + "\".";
     }
     Notice(text);
 }
@@ -404,8 +404,8 @@ bool TForm1::CheckClubFiles() {
                 return false;
             }
             if (restore.SetAside) {
-                message += "\n" + widgets::GameWord(653) + " \"" + PathText(*restore.SetAside) + "\".\n" +
-                           widgets::GameWord(654);
+                message += "\n" + widgets::OwnWord(4) + " \"" + PathText(*restore.SetAside) + "\".\n" +
+                           widgets::OwnWord(5);
             }
             if (!message.isEmpty()) {
                 Notice(message);
@@ -575,10 +575,29 @@ void TForm1::StartSession(const engine::SessionStart& start) {
     HideMenu();
     std::mt19937 rng(std::random_device{}());
     view_->Graphics().PickBack(QDate::currentDate().dayOfWeek(), rng);
+    SeatComputers(start);
     Game().StartSession(start);
     // The popup's items follow the kind of table the session is at.
     SetTableItems(true);
     SyncTimer();
+}
+
+void TForm1::SeatComputers(const engine::SessionStart& start) {
+    // A session that is not networked leaves the network state behind it.
+    engine::TableState table = Game().State();
+    if (!start.Networked) {
+        table.NetMode = false;
+        table.OnlineMode = false;
+    }
+    const computer::Strength chosen =
+        computer::StrengthFromName(Extra.ComputerStrength).value_or(computer::Strength::Standard);
+    seatStrength_ = computer::StrengthFor(engine::GameModeOf(table), chosen);
+    std::random_device random;
+    for (int seat = 1; seat <= 2; ++seat) {
+        auto made = computer::MakeComputerSeat(seatStrength_, Game(), (std::uint64_t{random()} << 32) | random());
+        Game().SetSeatController(seat, made.get());
+        computerSeats_[static_cast<std::size_t>(seat - 1)] = std::move(made);
+    }
 }
 
 void TForm1::UseClubOfMode() {
@@ -606,6 +625,7 @@ void TForm1::ClubButtonClick(int k) {
     TFormPassword dialog(k, widgets::FromCp1251(member->Name), QString(),
                          [this, k](const QString& typed) { return club_.CheckPassword(k, widgets::ToCp1251(typed)); },
                          this, Settings.NetMode ? &lan : nullptr);
+    PrepareLanDialog(dialog);
     dialog.OnNetConfirm = [this, k, &member, &dialog] {
         club_.LogIn(k, *member);
         return OpenLanSession(dialog);
@@ -628,6 +648,7 @@ void TForm1::NewPlayerClick() {
     const TLanFields lan = LanFields();
     TFormPassword dialog(6, QString(), widgets::FromCp1251(Settings.PlayerName), {}, this,
                          Settings.NetMode ? &lan : nullptr);
+    PrepareLanDialog(dialog);
     dialog.OnNetConfirm = [this, &dialog] {
         const std::string name = widgets::ToCp1251(dialog.Name());
         club_.NewPlayer(name, widgets::ToCp1251(dialog.Password()));
@@ -646,6 +667,17 @@ void TForm1::NewPlayerClick() {
         Settings.PlayerName = name;
     }
     StartChosenSession(network);
+}
+
+void TForm1::PrepareLanDialog(TFormPassword& dialog) {
+    const std::string base = ServiceBase();
+    dialog.PublicHint = QString::fromStdString(base);
+    dialog.FetchPublicAddress = [base]() -> std::optional<QString> {
+        const auto answer = download::FetchBytes(base + "get_ip.php", 64, std::chrono::milliseconds(3000),
+                                                 std::chrono::milliseconds(5000));
+        return answer.Ok ? PublicAddressFromAnswer(answer.Bytes) : std::nullopt;
+    };
+    dialog.OnRouterHelp = [this] { OpenPageBeside("Morvane-router.html"); };
 }
 
 bool TForm1::KeepLanFields(const TFormPassword& dialog) {
@@ -810,6 +842,13 @@ void TForm1::TopTenClick() {
 
 void TForm1::OptionsClick() {
     options::OpenOptions(*this, lastOptionsPage_, musicBoxGuard_, this);
+    SaveExtraSettings();
+}
+
+void TForm1::SaveExtraSettings() {
+    if (!settings::WriteExtraSettings(paths::InDataDir(settings::ExtraSettingsFileName), Extra)) {
+        Notice(widgets::UiWord(97));
+    }
 }
 
 void TForm1::HistoryClick() {
@@ -935,10 +974,14 @@ void TForm1::SpeedClick() {
 }
 
 void TForm1::HelpClick() {
-    // The help is an HTML page beside the executable (or in the data folder),
-    // shown by the user's browser. It is written in English, so the notice
-    // that the help lacks an English translation is not shown.
-    const QString name = "Morvane.html";
+    // The help is written in English, so the notice that the help lacks an
+    // English translation is not shown.
+    OpenPageBeside("Morvane.html");
+}
+
+void TForm1::OpenPageBeside(const QString& name) {
+    // The game's pages are HTML files beside the executable (or in the data
+    // folder), shown by the user's browser.
     const QStringList places = {QCoreApplication::applicationDirPath() + "/" + name,
                                 PathText(paths::InDataDir(name.toStdString()))};
     for (const QString& place : places) {
@@ -977,6 +1020,9 @@ void TForm1::closeEvent(QCloseEvent* event) {
     }
     media::StopEffects();
     SaveSettingsFile();
+    if (!SettingsSaveOff) {
+        settings::WriteExtraSettings(paths::InDataDir(settings::ExtraSettingsFileName), Extra);
+    }
     if (inGame) {
         RemovePlayerFromClub();
     }

@@ -20,10 +20,11 @@
 #include <optional>
 
 #include "club/club_session.h"
-#include "computer/move_policy.h"
+#include "computer/strength.h"
 #include "engine/rummy_game.h"
 #include "identity/identity.h"
 #include "records/club_file.h"
+#include "settings/extra_settings.h"
 #include "settings/settings.h"
 #include "historyview/history_viewer.h"
 #include "net/lan_session.h"
@@ -87,6 +88,9 @@ public:
     bool StartupDone = false;
 
     settings::TSettings Settings;
+    // Morvane.extra: read with the settings, written when the options close
+    // and with the settings.
+    settings::TExtraSettings Extra;
     records::TClubRun ClubRun;
     // Another copy of the program holds the data folder and the player chose
     // to play on: this copy leaves the settings file alone.
@@ -115,6 +119,8 @@ public:
     QAction* ChangeNameItem() const { return changeNameItem_; }
     QAction* SpeedItem() const { return speedItem_; }
     QTimer& Timer1() { return timer1_; }
+    // How strongly the computer seats of the current session play.
+    computer::Strength SeatStrength() const { return seatStrength_; }
     // Tests run the turns faster than the game's 200 ms; 0 keeps the game's pace.
     void SetRoundTickMs(int ms) { roundTickMs_ = ms; SyncTimer(); }
 
@@ -135,6 +141,8 @@ public:
     void NewPlayerClick();
     void TopTenClick();
     void OptionsClick();
+    // Morvane.extra written; a notice when the disk refuses it.
+    void SaveExtraSettings();
     void HistoryClick();
     void ModeClick();
     void TournamentClick();
@@ -143,6 +151,9 @@ public:
     void ChangeNameClick();
     void SpeedClick();
     void HelpClick();
+    // An HTML page of the game's, beside the executable or in the data folder,
+    // opened in the browser; a notice when it is missing.
+    void OpenPageBeside(const QString& name);
     void AboutClick();
 
 protected:
@@ -153,6 +164,7 @@ protected:
 
     // TOptionsHost: what the options dialog changes on this window.
     settings::TSettings& OptionSettings() override { return Settings; }
+    settings::TExtraSettings& OptionExtraSettings() override { return Extra; }
     table::CardGraphics& OptionGraphics() override;
     bool OptionMenuShown() const override { return MenuShown; }
     void SyncGraphicsChoice() override;
@@ -194,6 +206,9 @@ private:
     TMenuLook MenuLook() const;
     void RoundFinished();
     void StartSession(const engine::SessionStart& start);
+    // The computer seats of a session about to start: the chosen strength at a
+    // table of one's own, standard at rated and networked tables.
+    void SeatComputers(const engine::SessionStart& start);
     void Timer1Timer();
     void SyncTimer();
     void Button7Click();
@@ -217,6 +232,8 @@ private:
     bool OpenLanSession(const TFormPassword& dialog);
     // The LAN fields of the player dialog go to the settings; true in network mode.
     bool KeepLanFields(const TFormPassword& dialog);
+    // The own-address and router-help buttons of the network fields.
+    void PrepareLanDialog(TFormPassword& dialog);
     // After the player dialog: the LAN session it opened, or a table of one's own.
     void StartChosenSession(bool network);
     engine::SessionStart LanStart() const;
@@ -233,7 +250,10 @@ private:
     club::TClubSession club_;
     TGameTable* view_ = nullptr;
     std::unique_ptr<engine::URummyInt> game_;
-    computer::ComputerSeat seat1_, seat2_;
+    // Seats 1 and 2 when this program plays them; made for every session,
+    // after the game, which they follow.
+    std::array<std::unique_ptr<engine::SeatController>, 2> computerSeats_;
+    computer::Strength seatStrength_ = computer::Strength::Standard;
     std::unique_ptr<TSessionRecords> recorder_;
     table::TTableInput* input_ = nullptr;
     TTitleScreen* titleScreen_ = nullptr;

@@ -11,6 +11,7 @@ QString Utf8(std::string_view text) { return QString::fromUtf8(text.data(), stat
 
 QString UiWord(int row) { return Utf8(words::Word(words::Table::Ui, row)); }
 QString GameWord(int row) { return Utf8(words::Word(words::Table::Game, row)); }
+QString OwnWord(int row) { return Utf8(words::Word(words::Table::Own, row)); }
 
 QString ForDisplay(QString text) { return text.replace("\n\r", "\n"); }
 

@@ -9,6 +9,7 @@ namespace widgets {
 
 QString UiWord(int row);
 QString GameWord(int row);
+QString OwnWord(int row);
 // The texts break lines with LF CR; a message box wants one line feed.
 QString ForDisplay(QString text);
 QString FromCp1251(const std::string& bytes);

@@ -7,6 +7,7 @@ namespace words::data {
 
 extern const char* const UiTable[UiRowCount][LanguageCount];
 extern const char* const GameTable[GameRowCount][LanguageCount];
+extern const char* const OwnTable[OwnRowCount][LanguageCount];
 // Row 0 the product name, row 1 its upper-case form.
 extern const char* const ProductTable[2][LanguageCount];
 // Row = card number 1..52; row 0 is empty.

@@ -44,13 +44,31 @@ void SetLanguage(int langId) {
 
 int Language() { return currentLanguage; }
 
-int RowCount(Table table) { return table == Table::Ui ? UiRowCount : GameRowCount; }
+int RowCount(Table table) {
+    switch (table) {
+        case Table::Ui:
+            return UiRowCount;
+        case Table::Own:
+            return OwnRowCount;
+        case Table::Game:
+            break;
+    }
+    return GameRowCount;
+}
 
 std::string_view WordIn(Table table, int row, int langId) {
     if (!ValidLanguage(langId) || row < 0 || row >= RowCount(table)) {
         return {};
     }
-    return table == Table::Ui ? data::UiTable[row][langId] : data::GameTable[row][langId];
+    switch (table) {
+        case Table::Ui:
+            return data::UiTable[row][langId];
+        case Table::Own:
+            return data::OwnTable[row][langId];
+        case Table::Game:
+            break;
+    }
+    return data::GameTable[row][langId];
 }
 
 std::string_view Word(Table table, int row) { return WordIn(table, row, currentLanguage); }

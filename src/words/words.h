@@ -11,9 +11,11 @@ namespace words {
 // Chinese, Italian, Czech, Japanese, Korean.
 inline constexpr int LanguageCount = 10;
 inline constexpr int UiRowCount = 405;
-inline constexpr int GameRowCount = 658;
+inline constexpr int GameRowCount = 653;
+// Texts of this program that the family's two tables have no row for.
+inline constexpr int OwnRowCount = 9;
 
-enum class Table { Ui, Game };
+enum class Table { Ui, Game, Own };
 
 // An index outside 0..9 is ignored and the language stays as it was.
 void SetLanguage(int langId);

@@ -9,7 +9,7 @@
 namespace words {
 namespace {
 
-constexpr std::string_view Usage = "usage: words --table ui|game --row N [--lang L]";
+constexpr std::string_view Usage = "usage: words --table ui|game|own --row N [--lang L]";
 
 std::optional<int> ParseNumber(std::string_view text) {
     int value = 0;
@@ -62,6 +62,8 @@ int RunWordsCommand(const std::vector<std::string>& args, std::ostream& out, std
                 table = Table::Ui;
             } else if (value == "game") {
                 table = Table::Game;
+            } else if (value == "own") {
+                table = Table::Own;
             } else {
                 return Fail(err, "unknown table '" + value + "'");
             }

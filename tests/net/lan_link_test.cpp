@@ -341,6 +341,35 @@ TEST(LanLink, JunkNeverChangesTheTable) {
     EXPECT_EQ(t.host.losses.size(), 1u);
 }
 
+// A joiner that has its seat but not yet the host's deck holds an empty
+// table: a begin, a draw or a lay from anyone posing as the host must not
+// start a round with no cards in it.
+TEST(LanLink, AJoinerWaitingForTheDeckRefusesEveryMove) {
+    bot::BotTable table;
+    Joiner joiner(table, "Ann");
+    joiner.StartJoining("Ann");
+    joiner.Connected();
+    joiner.Bytes(EncodeSeatAssignment(2, {"Hostes", "Ann   ", "PC    "}));
+    const TableState waiting = table.State();
+    const auto empty = [&] { return table.State().StockCount == 0 && table.State().PileCount == 0; };
+    ASSERT_EQ(waiting.DealState, engine::DealtWaiting);
+    ASSERT_TRUE(empty());
+    const std::string moves[] = {
+        EncodeLanMove(EncodeMoveText(Move::Begin()), 1),
+        EncodeLanMove(EncodeMoveText(Move::Begin()), 3),
+        EncodeLanMove(EncodeMoveText(Move::Take(engine::DrawSource::Stock)), 1),
+        EncodeLanMove(EncodeMoveText(Move::Take(engine::DrawSource::Pile)), 3),
+    };
+    for (const std::string& bytes : moves) {
+        joiner.Bytes(bytes);
+        EXPECT_EQ(table.State().DealState, waiting.DealState) << bytes;
+        EXPECT_EQ(table.State().TurnPhase, waiting.TurnPhase) << bytes;
+        EXPECT_TRUE(empty()) << bytes;
+        EXPECT_FALSE(table.Tick()) << "the joiner's own seat has nothing to play: " << bytes;
+    }
+    EXPECT_EQ(joiner.logs.size(), 1u + std::size(moves)) << "the seat, then each refusal";
+}
+
 TEST(LanLink, ChatReachesTheOthersOnce) {
     LanTable t(2);
     t.hostTable.SitDown("Hostess");

@@ -8,11 +8,17 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
+#include <sys/socket.h>
+#include <netinet/in.h>
+#include <arpa/inet.h>
+#include <unistd.h>
 #include <functional>
 #include <memory>
 
 #include "engine/invariants.h"
 #include "morvane-bot/bot_table.h"
+#include "identity/identity.h"
+#include "net/lan_messages.h"
 #include "same_table.h"
 
 namespace {
@@ -194,6 +200,41 @@ TEST(LanSession, WithOneJoinerTheHostsComputerPlaysTheThirdRole) {
     EXPECT_TRUE(t.joiners[0]->table.SessionOver());
     EXPECT_TRUE(t.host.losses.empty());
     EXPECT_TRUE(t.joiners[0]->losses.empty());
+}
+
+// A program that joins and then never reads: what the host sends it piles
+// up until the host drops it, without a write ever blocking the host's loop
+// (a blocking write would hang here). A seat lost while waiting gives the
+// seats anew, so the other joiner is sent away with "abort".
+TEST(LanSession, APeerThatStopsReadingIsDroppedAndNeverStallsTheHost) {
+    Table t(1);
+    const int mute = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(mute, 0);
+    int small = 4096;
+    ::setsockopt(mute, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(t.hostSession.Port());
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(mute, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const std::string join = netproto::EncodeJoinRequest(identity::GameId, "Mute");
+    ASSERT_EQ(::send(mute, join.data(), join.size(), 0), static_cast<ssize_t>(join.size()));
+    ASSERT_TRUE(SpinUntil([&] { return t.hostSession.Joined() == 2; })) << "the mute program got its seat";
+
+    QStringList log;
+    QObject::connect(&t.hostSession, &net::LanHostSession::LogLine, [&](const QString& line) { log << line; });
+    int sent = 0;
+    for (; sent < 2000000 && t.hostSession.Joined() == 2; ++sent) {
+        ASSERT_TRUE(t.hostSession.SendChatLine("line " + QByteArray::number(sent % 1000)));
+        if (sent % 50 == 0) QCoreApplication::processEvents();
+    }
+    EXPECT_LT(sent, 2000000) << "the program that never reads was dropped";
+    EXPECT_TRUE(log.join('\n').contains("does not read")) << log.join('\n').toStdString();
+    ASSERT_TRUE(SpinUntil([&] { return !t.joiners[0]->losses.empty(); }));
+    EXPECT_EQ(t.joiners[0]->losses, std::vector<LanLoss>{LanLoss::Aborted});
+    EXPECT_EQ(t.hostSession.Joined(), 0);
+    EXPECT_TRUE(t.host.losses.empty()) << "nothing was played: the host goes on waiting";
+    ::close(mute);
 }
 
 }  // namespace

@@ -49,6 +49,21 @@ TEST(MoveText, RoundTrip) {
     }
 }
 
+// A program that pads every filler with "#" (no spaces) sends the same moves.
+TEST(MoveText, FillersAreNotRead) {
+    const std::vector<Move> moves{Move::Begin(), Move::Take(DrawSource::Stock),
+                                  Move::Discard(Cards("Kd")[0])};
+    for (const Move& move : moves) {
+        std::string text = EncodeMoveText(move);
+        for (char& c : text) {
+            c = c == ' ' ? '#' : c;
+        }
+        const auto back = DecodeMoveText(text);
+        ASSERT_TRUE(back.has_value()) << text;
+        EXPECT_EQ(back->Action, move) << text;
+    }
+}
+
 TEST(MoveText, AReceivedMoveSaysWhyItCarriesNone) {
     MoveCheck why = MoveCheck::Ok;
     EXPECT_FALSE(netproto::MoveOfText("hputskucha", why).has_value());

@@ -443,4 +443,79 @@ TEST(Screens, MenuWithTheLibrariesAndEveryOptionsTab) {
     }
 }
 
+// The computer seats' strength: chosen on the Game tab, kept in Morvane.extra
+// beside the settings, read again by the next run, and seated at a table of
+// one's own only; a rated table seats the standard player whatever was chosen.
+TEST(OptionsDialog, ComputerStrengthIsKeptAndSeatsTheOwnTableOnly) {
+    DataDir data(1);
+    const std::filesystem::path extraFile = data.Path() / "Morvane.extra";
+    {
+        shell::TForm1 form;
+        ToMenu(form);
+        EXPECT_EQ(form.Extra.ComputerStrength, "standard");
+        WithOptions(form, [&](options::TFormOptions& dialog) {
+            dialog.Tabs()->setCurrentIndex(3);
+            const options::TGameTab& game = dialog.Game();
+            EXPECT_EQ(game.strengthGroup->title(), "Computer players");
+            EXPECT_EQ(game.strengthItems[0]->text(), "Easy");
+            EXPECT_EQ(game.strengthItems[2]->text(), "Expert");
+            EXPECT_TRUE(game.strengthItems[1]->isChecked());
+            QTest::mouseClick(game.strengthItems[2], Qt::LeftButton, {}, QPoint(5, game.strengthItems[2]->height() / 2));
+            EXPECT_TRUE(game.strengthItems[2]->isChecked());
+            EXPECT_EQ(form.Extra.ComputerStrength, "expert");
+            // The choice does not touch the family's settings file.
+            EXPECT_EQ(form.Settings.AcePoints, settings::TSettings{}.AcePoints);
+        });
+        EXPECT_EQ(settings::ReadExtraSettings(extraFile).ComputerStrength, "expert");
+        EXPECT_TRUE(form.close());
+    }
+    {
+        shell::TForm1 form;
+        form.SetRoundTickMs(1);
+        Start(form);
+        EXPECT_EQ(form.Extra.ComputerStrength, "expert");
+        NewPlayerSession(form, "Strong", "ab");
+        auto& s = form.Game().State();
+        ASSERT_TRUE(s.GameActive);
+        EXPECT_EQ(form.SeatStrength(), computer::Strength::Expert);
+        // The expert seats play their turns until the user is to move.
+        QTest::mouseClick(form.View()->Button7(), Qt::LeftButton);
+        ASSERT_TRUE(WaitUntil([&] { return s.TurnPhase == 3 || s.TurnPhase == 6; }));
+    }
+    {
+        // The options show the choice the file holds.
+        shell::TForm1 form;
+        ToMenu(form);
+        WithOptions(form, [&](options::TFormOptions& dialog) {
+            dialog.Tabs()->setCurrentIndex(3);
+            EXPECT_TRUE(dialog.Game().strengthItems[2]->isChecked());
+            QTest::mouseClick(dialog.Game().strengthItems[0], Qt::LeftButton, {},
+                              QPoint(5, dialog.Game().strengthItems[0]->height() / 2));
+        });
+        EXPECT_EQ(settings::ReadExtraSettings(extraFile).ComputerStrength, "easy");
+        EXPECT_TRUE(form.close());
+    }
+    {
+        // A player at a rated table meets the standard seats.
+        shell::TForm1 form;
+        Start(form);
+        EXPECT_EQ(form.Extra.ComputerStrength, "easy");
+        form.Game().State().AccountState = 3;
+        NewPlayerSession(form, "Rated", "ab");
+        ASSERT_TRUE(form.Game().State().GameActive);
+        EXPECT_EQ(form.SeatStrength(), computer::Strength::Standard);
+    }
+    {
+        // A word this program does not know plays standard and shows so.
+        ASSERT_TRUE(settings::WriteExtraSettings(extraFile, settings::TExtraSettings{"grandmaster"}));
+        shell::TForm1 form;
+        ToMenu(form);
+        WithOptions(form, [&](options::TFormOptions& dialog) {
+            dialog.Tabs()->setCurrentIndex(3);
+            EXPECT_TRUE(dialog.Game().strengthItems[1]->isChecked());
+        });
+        EXPECT_TRUE(form.close());
+    }
+}
+
 }  // namespace

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../paths/file_size_limit.h"
+
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -254,3 +256,35 @@ TEST_F(GifRecorderTest, UnwritableFolderIsAFailureNotACrash) {
     EXPECT_EQ(recorder.Animation().FrameCount(), 0);
     EXPECT_FALSE(recorder.TimerGIF().isActive());
 }
+
+// A full disk while a recording is written: the call says it failed, the
+// reason is given, and a recording of the same name written before is
+// still whole.
+TEST(GifFile, AFullDiskLeavesTheEarlierFileWhole) {
+    QTemporaryDir dir;
+    const auto file = std::filesystem::path(dir.path().toStdString()) / "round.gif";
+    QImage picture(120, 80, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    std::vector<recording::TGifFrame> frames{{picture, {}, 100}};
+    ASSERT_TRUE(recording::WriteAnimatedGif(file, frames));
+    const auto before = std::filesystem::file_size(file);
+    for (int i = 0; i < 40; ++i) {
+        QImage next = picture.copy();
+        QPainter(&next).fillRect(i * 3, i * 2, 20, 20, QColor::fromHsv(i * 9, 255, 255));
+        frames.push_back({next, {}, 100});
+    }
+    std::string error;
+    {
+        testsupport::FileSizeLimit full(before + 16);
+        ASSERT_TRUE(full.Active());
+        EXPECT_FALSE(recording::WriteAnimatedGif(file, frames, &error));
+    }
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(std::filesystem::file_size(file), before);
+    QImageReader reader(QString::fromStdString(file.string()));
+    EXPECT_EQ(reader.imageCount(), 1) << "the earlier recording reads as it was";
+    std::size_t leftovers = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) leftovers += entry.path() != file;
+    EXPECT_EQ(leftovers, 0u) << "no temporary file is left behind";
+}
+

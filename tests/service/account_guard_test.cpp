@@ -81,7 +81,8 @@ TEST_F(AccountGuardTest, ReadsAreAnsweredDuringAGuessingFlood) {
     ASSERT_EQ(Create("ann"), 0);
     ASSERT_EQ(ReadLastNumber(service_.Post("/wtg.php", WriteWorldRecordRequest(61, "Ann", "Paris",
                                                                              "1-015", 100, "M", "#",
-                                                                             "#").Body).Body),
+                                                                             "#").Body,
+                                           {}, service_.Login("ann")).Body),
               1);
     std::atomic<bool> stop{false};
     std::atomic<int> guesses{0};

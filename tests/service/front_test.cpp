@@ -201,6 +201,23 @@ TEST(PublicFront, ThePlayerAddressLimitsAndLogGoThroughTheProxy) {
                                                     "\r\nConnection: close\r\n\r\n" + body);
     EXPECT_EQ(servicecodec::ReadLastNumber(count.substr(count.find("\r\n\r\n") + 4)), 0);
 
+    // The session cookie passes the proxy both ways.
+    const auto post = [&front](const std::string& body, const std::string& cookie) {
+        return Ask(front.Port(), "POST /acc.php HTTP/1.1\r\nHost: x\r\n" +
+                                     (cookie.empty() ? std::string() : "Cookie: " + cookie + "\r\n") +
+                                     "Content-Length: " + std::to_string(body.size()) +
+                                     "\r\nConnection: close\r\n\r\n" + body,
+                   "127.0.0.7");
+    };
+    post(servicecodec::CreateAccountRequest(harness::TestUser("ann")).Body, {});
+    const std::string login = post(servicecodec::LoginRequest("ann", "secret1").Body, {});
+    const std::size_t at = login.find("Set-Cookie: MorvaneSession=");
+    ASSERT_NE(at, std::string::npos) << login.substr(0, 400);
+    const std::string cookie = login.substr(at + 12, login.find(';', at) - at - 12);
+    const servicecodec::TInfo14 page;
+    EXPECT_NE(post(servicecodec::SaveInfoRequest("ann", page).Body, cookie).find("\r\n\r\nok"), std::string::npos);
+    EXPECT_EQ(post(servicecodec::SaveInfoRequest("ann", page).Body, {}).find("\r\n\r\nok"), std::string::npos);
+
     struct Case {
         const char* what;
         std::string request;
@@ -264,14 +281,26 @@ TEST(PublicFront, TwoProcessesShareTheDatabaseAndSplitTheTables) {
     using namespace servicecodec;
     const int first = front.ServicePort();
     const int second = front.ServicePort() + 1;
-    const auto post = [](int port, const std::string& path, const std::string& body,
-                         const std::string& from = "127.0.0.1") {
-        const std::string all = Ask(port, "POST " + path + " HTTP/1.1\r\nHost: x\r\nContent-Length: " +
-                                              std::to_string(body.size()) +
-                                              "\r\nConnection: close\r\n\r\n" + body,
-                                    from);
+    const auto ask = [](int port, const std::string& path, const std::string& body,
+                        const std::string& from, const std::string& cookie) {
+        return Ask(port, "POST " + path + " HTTP/1.1\r\nHost: x\r\n" +
+                             (cookie.empty() ? std::string() : "Cookie: " + cookie + "\r\n") +
+                             "Content-Length: " + std::to_string(body.size()) +
+                             "\r\nConnection: close\r\n\r\n" + body,
+                   from);
+    };
+    const auto post = [&ask](int port, const std::string& path, const std::string& body,
+                             const std::string& from = "127.0.0.1", const std::string& cookie = {}) {
+        const std::string all = ask(port, path, body, from, cookie);
         const std::size_t head = all.find("\r\n\r\n");
         return head == std::string::npos ? std::string() : all.substr(head + 4);
+    };
+    // The session cookie of a login through `port`.
+    const auto login = [&ask](int port, const std::string& nick) {
+        const std::string all = ask(port, "/acc.php", LoginRequest(nick, "secret1").Body, "127.0.0.1", {});
+        const std::size_t at = all.find("Set-Cookie: ");
+        return at == std::string::npos ? std::string()
+                                       : all.substr(at + 12, all.find(';', at) - at - 12);
     };
 
     for (int p = 1; p <= 3; ++p) {
@@ -292,13 +321,19 @@ TEST(PublicFront, TwoProcessesShareTheDatabaseAndSplitTheTables) {
     EXPECT_EQ(tables[6].Port, base + 7);
     EXPECT_EQ(tables[1].Port, base + 2);
 
-    // Seats of table 7 (the second process's) are taken through the first.
+    // Seats of table 7 (the second process's) are taken through the first,
+    // with sessions opened through the second: both know every session.
     std::vector<std::unique_ptr<harness::TableBot>> players;
+    std::vector<std::string> sessions;
     for (int p = 1; p <= 3; ++p) {
         TQulClient c;
         c.Nick = "player" + std::to_string(p);
         c.IP = "127.0.0.1";
-        ASSERT_EQ(SetClientResult(post(first, "/tour.php", SetClientRequest(p, 7, 1, c).Body)), 0);
+        sessions.push_back(login(second, c.Nick));
+        ASSERT_FALSE(sessions.back().empty());
+        ASSERT_EQ(SetClientResult(post(first, "/tour.php", SetClientRequest(p, 7, 1, c).Body,
+                                       "127.0.0.1", sessions.back())),
+                  0);
         players.push_back(std::make_unique<harness::TableBot>(p, base + 7));
         ASSERT_TRUE(players.back()->Socket().Connected());
         ASSERT_TRUE(players.back()->Send("connect" + std::to_string(p)));
@@ -312,7 +347,9 @@ TEST(PublicFront, TwoProcessesShareTheDatabaseAndSplitTheTables) {
     }
     // The first process learns that the game runs and keeps the seats.
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    EXPECT_EQ(SetClientResult(post(first, "/tour.php", SetClientRequest(3, 7, 0, ClearedClient()).Body)), 1);
+    EXPECT_EQ(SetClientResult(post(first, "/tour.php", SetClientRequest(3, 7, 0, ClearedClient()).Body,
+                                   "127.0.0.1", sessions[2])),
+              1);
 
     std::string errors[3];
     {
@@ -357,7 +394,8 @@ TEST(PublicFront, TwoProcessesShareTheDatabaseAndSplitTheTables) {
     // Chat written through both processes gets one number each, no two alike.
     for (int i = 0; i < 6; ++i) {
         post(i % 2 == 0 ? first : second, "/wtg.php",
-             WriteWorldRecordRequest(100, "player1", "Paris", "1-015", 0, "M", "#", "hello").Body);
+             WriteWorldRecordRequest(100, "player1", "Paris", "1-015", 0, "M", "#", "hello").Body,
+             "127.0.0.1", sessions[0]);
     }
     EXPECT_EQ(ReadLastNumber(post(second, "/wtg.php", ReadRecordCountRequest(100).Body)), 6);
     const std::string top = post(first, "/wtg.php", ReadWorldRecordsRequest(100).Body);

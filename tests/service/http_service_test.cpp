@@ -31,10 +31,16 @@ protected:
         ASSERT_TRUE(service_->Running()) << service_->Error();
     }
 
-    std::string Acc(const ServiceRequest& r) { return service_->Post("/acc.php", r.Body).Body; }
-    std::string World(const ServiceRequest& r) { return service_->Post("/wtg.php", r.Body).Body; }
-    std::string Stat(const ServiceRequest& r) { return service_->Post("/stat.php", r.Body).Body; }
-    std::string Tour(const ServiceRequest& r) { return service_->Post("/tour.php", r.Body).Body; }
+    // Requests go with the session of the last LogIn, as the game's
+    // cookies would.
+    std::string Acc(const ServiceRequest& r) { return service_->Post("/acc.php", r.Body, {}, cookie_).Body; }
+    std::string World(const ServiceRequest& r) { return service_->Post("/wtg.php", r.Body, {}, cookie_).Body; }
+    std::string Stat(const ServiceRequest& r) { return service_->Post("/stat.php", r.Body, {}, cookie_).Body; }
+    std::string Tour(const ServiceRequest& r) { return service_->Post("/tour.php", r.Body, {}, cookie_).Body; }
+    void LogIn(const std::string& nick) {
+        cookie_ = service_->Login(nick);
+        ASSERT_FALSE(cookie_.empty()) << nick;
+    }
 
     TQulUser User(const std::string& nick, const std::string& city = "Paris") {
         return harness::TestUser(nick, city);
@@ -42,6 +48,7 @@ protected:
 
     harness::PgCluster* pg_ = nullptr;
     std::unique_ptr<harness::ServiceProcess> service_;
+    std::string cookie_;
 };
 
 TEST_P(ServiceTest, AccountsCreateLoginAndPages) {
@@ -79,6 +86,7 @@ TEST_P(ServiceTest, AccountsCreateLoginAndPages) {
     page.About = "I do not play chess";
     page.WebSite = "ann.example";
     page.YouTube = "annplays";
+    LogIn("ann");
     EXPECT_TRUE(HasMarker(Acc(SaveInfoRequest("ann", page)), "ok"));
     TInfo14 back;
     ASSERT_TRUE(ReadInfoAnswer(Acc(ReadInfoRequest("ann")), back));
@@ -219,10 +227,15 @@ TEST_P(ServiceTest, TournamentSeatsTakeAndFree) {
     bob.IP = "127.0.0.1";   // the address the test reads from
     TQulClient cid = ann;
     cid.Nick = "cid";
+    LogIn("bob");
     EXPECT_EQ(SetClientResult(Tour(SetClientRequest(2, 4, 1, bob))), 1);   // seat 1 first
+    LogIn("ann");
     EXPECT_EQ(SetClientResult(Tour(SetClientRequest(1, 4, 1, ann))), 0);
+    LogIn("bob");
     EXPECT_EQ(SetClientResult(Tour(SetClientRequest(1, 4, 1, bob))), 2);   // taken
+    LogIn("ann");
     EXPECT_EQ(SetClientResult(Tour(SetClientRequest(1, 5, 1, ann))), 2);   // one seat a player
+    LogIn("bob");
     EXPECT_EQ(SetClientResult(Tour(SetClientRequest(2, 4, 1, bob))), 0);
     TQulClient ghost = ann;
     ghost.Nick = "ghost";
@@ -245,7 +258,9 @@ TEST_P(ServiceTest, TournamentSeatsTakeAndFree) {
     EXPECT_EQ(tables[3].Seats[0].IP, "X");
     EXPECT_EQ(tables[3].Seats[1].IP, "127.0.0.1");
 
-    // Seat 1 leaves: the program also clears seat 2 (can 0).
+    // Seat 1 leaves: the seats after it go too, and the program's own
+    // clearing of seat 2 (can 0) finds it free.
+    LogIn("ann");
     EXPECT_EQ(SetClientResult(Tour(SetClientRequest(1, 4, 2, ClearedClient()))), 0);
     EXPECT_EQ(SetClientResult(Tour(SetClientRequest(2, 4, 0, ClearedClient()))), 0);
     tables = ReadTablesAnswer(Tour(ReadTablesRequest()));
@@ -260,6 +275,7 @@ TEST_P(ServiceTest, TournamentSeatsTakeAndFree) {
 
 TEST_P(ServiceTest, BadInputIsRefusedAndChangesNothing) {
     ASSERT_EQ(CreateAccountResult(Acc(CreateAccountRequest(User("ann")))), 0);
+    LogIn("ann");
     ASSERT_EQ(ReadLastNumber(World(WriteWorldRecordRequest(61, "Ann", "Paris", "1-015", 100, "M",
                                                            "#", "#"))),
               1);
@@ -322,7 +338,7 @@ TEST(ServiceConfig, ClosedRecordsAndChatAreAnnounced) {
     EXPECT_NE(config.Body.find("WTGamesPatt"), std::string::npos) << "the address stays";
 }
 
-TEST_P(ServiceTest, PhotoUploadedByFtpIsServed) {
+TEST_P(ServiceTest, PhotoUploadedByFtpIsServedOnceThePageIsSaved) {
     ASSERT_GT(service_->FtpPort(), 0);
     // Only a player who has just logged in from this address may upload.
     ASSERT_EQ(CreateAccountResult(Acc(CreateAccountRequest(User("ann")))), 0);
@@ -344,6 +360,10 @@ TEST_P(ServiceTest, PhotoUploadedByFtpIsServed) {
     const std::string scriptPath = service_->DataDir() + "/upload.py";
     std::ofstream(scriptPath) << script;
     ASSERT_EQ(std::system(("/usr/bin/python3 " + scriptPath).c_str()), 0);
+    // It is put up by ann's page save.
+    EXPECT_EQ(service_->Get("/photos/ann.jpg").Status, 404);
+    LogIn("ann");
+    ASSERT_TRUE(HasMarker(Acc(SaveInfoRequest("ann", TInfo14{})), "ok"));
     const auto photo = service_->Get("/photos/ann.jpg");
     EXPECT_EQ(photo.Status, 200);
     EXPECT_EQ(photo.Body, "\xFF\xD8\xFF\xE0 fake jpeg \xFF\xD9");

@@ -1,11 +1,13 @@
 // Photo uploads over FTP: only the player who logged in over HTTP from the
-// same address may store a photo under that nick, only a JPEG of a sane
-// size, and nothing can be deleted, renamed or listed. The upload server
-// ends with the service, also when the service is killed.
+// same address may upload a photo under that nick, only a JPEG of a sane
+// size, and it is put up only when that player's own session saves the
+// personal page; nothing can be deleted, renamed or listed. The upload
+// server ends with the service, also when the service is killed.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <thread>
 
 #include "online/service_records.h"
@@ -36,8 +38,17 @@ protected:
         u.EMail = nick + "@mail.org";
         u.DateR = "01.02.2024";
         ASSERT_EQ(CreateAccountResult(service_.Post("/acc.php", CreateAccountRequest(u).Body, from).Body), 0);
-        TQulUser in;
-        ASSERT_TRUE(ReadLoginAnswer(service_.Post("/acc.php", LoginRequest(nick, "secret1").Body, from).Body, in));
+        sessions_[nick] = service_.Login(nick, "secret1", from);
+        ASSERT_FALSE(sessions_[nick].empty());
+    }
+
+    // A personal page save for `nick` from `from` with the session of `as`;
+    // whether it was accepted.
+    bool SavePage(const std::string& nick, const std::string& from, const std::string& as) {
+        TInfo14 page;
+        page.Name1 = nick;
+        return HasMarker(service_.Post("/acc.php", SaveInfoRequest(nick, page).Body, from, sessions_[as]).Body,
+                         "ok");
     }
 
     // Runs FTP commands from `from`; true when every one succeeded.
@@ -69,12 +80,16 @@ protected:
     }
 
     harness::ServiceProcess service_;
+    std::map<std::string, std::string> sessions_;
 };
 
 TEST_F(PhotoUploadTest, OnlyTheLoggedInPlayerStoresTheirPhoto) {
     Account("ann", "127.0.0.1");
     Account("bob", "127.0.0.2");
     EXPECT_TRUE(Upload("127.0.0.2", "bob.jpg", Jpeg));
+    // Uploaded is not yet put up: that takes bob's own page save.
+    EXPECT_EQ(Photo("bob"), "(none)");
+    EXPECT_TRUE(SavePage("bob", "127.0.0.2", "bob"));
     EXPECT_EQ(Photo("bob"), Jpeg);
     struct Case {
         const char* what;
@@ -93,6 +108,7 @@ TEST_F(PhotoUploadTest, OnlyTheLoggedInPlayerStoresTheirPhoto) {
     };
     for (const Case& c : refused) {
         Upload(c.from, c.name, c.content);
+        SavePage("bob", "127.0.0.2", "bob");
         EXPECT_EQ(Photo("bob"), Jpeg) << c.what;
     }
     EXPECT_EQ(Photo("cid"), "(none)");
@@ -100,8 +116,19 @@ TEST_F(PhotoUploadTest, OnlyTheLoggedInPlayerStoresTheirPhoto) {
     EXPECT_FALSE(Ftp("127.0.0.2", "f.rename('bob.jpg','x.jpg')"));
     EXPECT_FALSE(Ftp("127.0.0.1", "f.nlst()"));
     EXPECT_EQ(Photo("bob"), Jpeg);
-    // The owner may replace it.
+    // A forged replacement: bob's new photo waits, and ann's session saving
+    // bob's page (from either address) is refused and puts up nothing.
     EXPECT_TRUE(Upload("127.0.0.2", "bob.jpg", Jpeg + "\xFF\xD9"));
+    EXPECT_FALSE(SavePage("bob", "127.0.0.1", "ann"));
+    EXPECT_FALSE(SavePage("bob", "127.0.0.2", "ann"));
+    EXPECT_FALSE(SavePage("bob", "127.0.0.2", "nobody"));
+    EXPECT_EQ(Photo("bob"), Jpeg);
+    // bob's session from another address saves the page but does not put
+    // up a photo uploaded from elsewhere.
+    EXPECT_TRUE(SavePage("bob", "127.0.0.1", "bob"));
+    EXPECT_EQ(Photo("bob"), Jpeg);
+    // The owner puts it up.
+    EXPECT_TRUE(SavePage("bob", "127.0.0.2", "bob"));
     EXPECT_EQ(Photo("bob"), Jpeg + "\xFF\xD9");
 }
 

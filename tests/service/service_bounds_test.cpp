@@ -64,8 +64,10 @@ TEST(ServiceBounds, NumbersBeyondTheirBoundsAreRefused) {
         {"a record on list 62", "/wtg.php", record(62, 100), false},
         {"a record score beyond ten million", "/wtg.php", record(61, 10000001), false},
     };
+    const std::string cookie = service.Login("ann");
+    ASSERT_FALSE(cookie.empty());
     for (const Case& c : cases) {
-        const auto answer = service.Post(c.path, c.body);
+        const auto answer = service.Post(c.path, c.body, {}, cookie);
         const bool stored = std::string(c.path) == "/wtg.php" ? ReadLastNumber(answer.Body) > 0
                                                              : HasMarker(answer.Body, "ok");
         EXPECT_EQ(stored, c.stored) << c.what << ": " << answer.Body;
@@ -154,7 +156,9 @@ TEST(ServiceBounds, SeatsAreFreeAfterTheServiceWasKilled) {
         TQulClient ann;
         ann.Nick = "ann";
         ann.IP = "127.0.0.1";
-        ASSERT_EQ(SetClientResult(service.Post("/tour.php", SetClientRequest(1, 4, 1, ann).Body).Body), 0);
+        ASSERT_EQ(SetClientResult(service.Post("/tour.php", SetClientRequest(1, 4, 1, ann).Body, {},
+                                               service.Login("ann")).Body),
+                  0);
         service.Kill();
     }
     {
@@ -164,7 +168,9 @@ TEST(ServiceBounds, SeatsAreFreeAfterTheServiceWasKilled) {
         EXPECT_EQ(tables[3].Seats[0].Nick, "X");
         TQulClient ann;
         ann.Nick = "ann";
-        EXPECT_EQ(SetClientResult(service.Post("/tour.php", SetClientRequest(1, 7, 1, ann).Body).Body), 0);
+        EXPECT_EQ(SetClientResult(service.Post("/tour.php", SetClientRequest(1, 7, 1, ann).Body, {},
+                                               service.Login("ann")).Body),
+                  0);
     }
     harness::RemoveTree(dir);
 }

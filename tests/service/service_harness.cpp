@@ -1,5 +1,7 @@
 #include "service_harness.h"
 
+#include "online/service_requests.h"
+
 #include <arpa/inet.h>
 #include <csignal>
 #include <cstdlib>
@@ -206,15 +208,28 @@ HttpAnswer ServiceProcess::Raw(const std::string& request, const std::string& fr
     answer.Status = std::atoi(all.c_str() + 9);
     const std::size_t head = all.find("\r\n\r\n");
     answer.Body = head == std::string::npos ? std::string() : all.substr(head + 4);
+    answer.Head = all.substr(0, head);
+    const std::size_t cookie = answer.Head.find("\r\nSet-Cookie: ");
+    if (cookie != std::string::npos) {
+        const std::size_t from = cookie + 14;
+        answer.Cookie = answer.Head.substr(from, answer.Head.find(';', from) - from);
+    }
     return answer;
 }
 
 HttpAnswer ServiceProcess::Post(const std::string& path, const std::string& body,
-                                const std::string& from) const {
+                                const std::string& from, const std::string& cookie) const {
     return Raw("POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nUser-Agent: TirnoGlaveMux\r\n"
-               "Accept: text/html, */*\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+               "Accept: text/html, */*\r\nContent-Type: application/x-www-form-urlencoded\r\n" +
+               (cookie.empty() ? std::string() : "Cookie: " + cookie + "\r\n") +
                "Content-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" +
                body, from);
+}
+
+std::string ServiceProcess::Login(const std::string& nick, const std::string& pw,
+                                  const std::string& from) const {
+    const HttpAnswer answer = Post("/acc.php", servicecodec::LoginRequest(nick, pw).Body, from);
+    return answer.Body.find("no") == std::string::npos ? answer.Cookie : std::string();
 }
 
 HttpAnswer ServiceProcess::Get(const std::string& path) const {

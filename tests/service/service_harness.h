@@ -12,6 +12,8 @@ namespace harness {
 struct HttpAnswer {
     int Status = 0;      // 0 when the request failed
     std::string Body;
+    std::string Cookie;  // "name=value" of a Set-Cookie header, empty without one
+    std::string Head;    // the status line and headers
 };
 
 class ServiceProcess {
@@ -38,8 +40,12 @@ public:
     void Kill();
 
     // `from`: the loopback address to connect from (127.0.0.x); empty: 127.0.0.1.
+    // `cookie`: "name=value" sent as the Cookie header, none when empty.
     HttpAnswer Post(const std::string& path, const std::string& body,
-                    const std::string& from = {}) const;
+                    const std::string& from = {}, const std::string& cookie = {}) const;
+    // Logs in; the session cookie ("MorvaneSession=..."), empty when refused.
+    std::string Login(const std::string& nick, const std::string& pw = "secret1",
+                      const std::string& from = {}) const;
     HttpAnswer Get(const std::string& path) const;
     HttpAnswer Raw(const std::string& request, const std::string& from = {}) const;
 

@@ -55,10 +55,18 @@ bool TableBot::SitDownAndTakeDeal(std::string* error, int timeoutMs) {
 bool TableBot::Flush() {
     while (flushed_ < link_.Sent.size()) {
         const std::string& text = link_.Sent[flushed_++];
-        if (!Send(text)) {
+        std::string sent = text;
+        if (hashFillers_ && !sent.empty() && sent[0] == 'h') {
+            for (std::size_t i = 0; i < ActionLength && i < sent.size(); ++i) {
+                sent[i] = sent[i] == ' ' ? '#' : sent[i];
+            }
+        }
+        const auto at = std::chrono::steady_clock::now();
+        if (!Send(sent)) {
             return false;
         }
         if (!text.empty() && text[0] == 'h') {
+            seenAt_.push_back(at);
             seen_.push_back({position_, text.substr(0, ActionLength)});
             ++sent_;
         }
@@ -97,6 +105,7 @@ bool TableBot::OwnOperation(std::string* error) {
 
 bool TableBot::ReceiveAction(std::string* error, int timeoutMs) {
     const std::string record = Next(timeoutMs);
+    const auto arrived = std::chrono::steady_clock::now();
     const std::string where = "position " + std::to_string(position_) + ": ";
     if (record.size() != netproto::TableRecordLength) {
         *error = where + "no action within the time (got \"" + record + "\")";
@@ -115,6 +124,7 @@ bool TableBot::ReceiveAction(std::string* error, int timeoutMs) {
         *error = where + "the relayed action does not fit the table: \"" + record + "\"";
         return false;
     }
+    seenAt_.push_back(arrived);
     seen_.push_back({sender, record.substr(0, ActionLength)});
     ++received_;
     return true;

@@ -4,6 +4,7 @@
 // the others', in the order they happened.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ public:
 
     // Pads the text to a 50-character record with this position.
     bool Send(const std::string& text);
+    // Writes its moves with "#" in every filler, where the layouts have
+    // spaces, as some programs do.
+    void PadFillersWithHashes() { hashFillers_ = true; }
     // The next message of the server, a deal or a 50-character record; empty
     // when none came within the time.
     std::string Next(int timeoutMs = 5000);
@@ -46,8 +50,10 @@ public:
     // has been sent. False with the reason when something went wrong.
     bool PlayRound(std::string* error, int timeoutMs = 10000);
 
-    // Every action of the round in table order.
+    // Every action of the round in table order, and when this bot sent or
+    // received each.
     const std::vector<SeenAction>& Seen() const { return seen_; }
+    const std::vector<std::chrono::steady_clock::time_point>& SeenAt() const { return seenAt_; }
     std::size_t SentActions() const { return sent_; }
     std::size_t ReceivedActions() const { return received_; }
 
@@ -61,10 +67,12 @@ private:
     engine::URummyInt table_;
     netproto::OutboxLink link_{table_};
     std::string deal_;
+    bool hashFillers_ = false;
     std::size_t flushed_ = 0;
     std::size_t sent_ = 0;
     std::size_t received_ = 0;
     std::vector<SeenAction> seen_;
+    std::vector<std::chrono::steady_clock::time_point> seenAt_;
 };
 
 // Whether three bots that played one round each saw every other bot's

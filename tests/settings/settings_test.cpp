@@ -233,6 +233,19 @@ TEST(SettingsText, ShortFileIsIgnoredAsAWhole) {
     EXPECT_EQ(settings::ReadSettingsText(""), TSettings{});
 }
 
+// A CR alone inside a text line (an edited file) is read as the space it
+// is written back as, so a file read and saved reads the same again.
+TEST(SettingsText, ALoneCarriageReturnInsideATextReadsAsItIsWritten) {
+    struct Case { int line; std::string text; };
+    const Case cases[] = {{10, "Comic\rSans"}, {19, "127.0.0.1\r\x02x"}, {24, "Ann\rBob"}, {29, "Mos\rcow"}};
+    for (const Case& c : cases) {
+        const TSettings read = settings::ReadSettingsText(WithLine(TSettings{}, c.line, c.text));
+        const std::string written = settings::BuildSettingsText(read);
+        EXPECT_EQ(SplitCrLf(written).size(), 35u) << "line " << c.line;
+        EXPECT_EQ(settings::ReadSettingsText(written), read) << "line " << c.line;
+    }
+}
+
 TEST(SettingsText, FlagCharactersAreReadOneByOne) {
     struct Case { const char* line2; TSettings (*expect)(); };
     const Case cases[] = {

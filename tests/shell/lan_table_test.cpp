@@ -12,8 +12,10 @@
 
 #include <optional>
 
+#include "computer/move_policy.h"
 #include "morvane-bot/bot_table.h"
 #include "net/lan_session.h"
+#include "records/club_file.h"
 #include "shell/dialogs.h"
 #include "shell_support.h"
 #include "words/words.h"
@@ -115,6 +117,8 @@ TEST(PasswordDialog, NetworkFieldsFilterAndCheck) {
         {"10.0.0.", "2600", "Incorrect IP-address!"},
         {"10.0.0.1234", "2600", "Incorrect IP-address!"},
         {"10.0.0.1", "", "Incorrect Port!"},
+        {"10.0.0.1", "0", "Incorrect Port!"},
+        {"10.0.0.1", "65536", "Incorrect Port!"},
         {"300.0.0.1", "2600", ""},
     };
     for (const Case& c : cases) {
@@ -127,6 +131,82 @@ TEST(PasswordDialog, NetworkFieldsFilterAndCheck) {
     }
     EXPECT_EQ(dialog.Lan().Address, "300.0.0.1");
     EXPECT_NE(dialog.result(), QDialog::Accepted);   // no session: the dialog stays for another try
+}
+
+TEST(OwnAddresses, InterfacesThenThePublicAddressThenTheLoopback) {
+    const QString hint = "http://games.example.org/";
+    const auto texts = [](const std::vector<shell::TAddressBox>& boxes) {
+        QStringList list;
+        for (const auto& box : boxes) list << box.Text;
+        return list;
+    };
+    // The loopback, IPv6 addresses and repeats of the interface list are left out.
+    const QList<QHostAddress> few = {QHostAddress("192.168.1.5"), QHostAddress::LocalHost,
+                                     QHostAddress("fe80::1"), QHostAddress("10.0.0.2"), QHostAddress("192.168.1.5")};
+    const auto boxes = shell::OwnAddressBoxes(few, QString("203.0.113.9"), hint);
+    EXPECT_EQ(texts(boxes), QStringList({"192.168.1.5", "10.0.0.2", "203.0.113.9", "127.0.0.1"}));
+    EXPECT_EQ(boxes[2].Hint, hint);
+    EXPECT_EQ(boxes[3].Hint, "Loop");
+    // Many interfaces: four of them, so the public address and the loopback still fit.
+    QList<QHostAddress> many;
+    for (int i = 1; i <= 7; ++i) many << QHostAddress(QString("10.0.0.%1").arg(i));
+    const auto full = shell::OwnAddressBoxes(many, std::nullopt, hint);
+    EXPECT_EQ(texts(full), QStringList({"10.0.0.1", "10.0.0.2", "10.0.0.3", "10.0.0.4", "", "127.0.0.1"}));
+    EXPECT_EQ(static_cast<int>(full.size()), shell::AddressBoxCount);
+
+    // The service's answer counts only when it is one plain address.
+    struct Case {
+        std::string answer;
+        std::optional<QString> address;
+    };
+    const Case cases[] = {
+        {"203.0.113.9", QString("203.0.113.9")},
+        {" 203.0.113.9\r\n", QString("203.0.113.9")},
+        {"2001:db8::7", QString("2001:db8::7")},
+        {"", std::nullopt},
+        {"<html>error</html>", std::nullopt},
+        {"203.0.113", std::nullopt},
+        {"203.0.113.9 evil", std::nullopt},
+        {std::string(60, '1'), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(shell::PublicAddressFromAnswer(c.answer), c.address) << c.answer;
+    }
+}
+
+TEST(PasswordDialog, OwnAddressButtonAndRouterHelp) {
+    EnsureApp();
+    words::SetLanguage(0);
+    const shell::TLanFields lan{"127.0.0.1", "25666", 0};
+    shell::TFormPassword dialog(6, QString(), "Ann", {}, nullptr, &lan);
+    EXPECT_EQ(dialog.Button3->text(), "To receive the IP-addresses");
+    for (QLineEdit* box : dialog.EditIP) {
+        EXPECT_TRUE(box->isHidden());
+    }
+    int asked = 0;
+    dialog.PublicHint = "http://127.0.0.1:25661/";
+    dialog.FetchPublicAddress = [&asked]() -> std::optional<QString> {
+        ++asked;
+        return QString("198.51.100.4");
+    };
+    int helped = 0;
+    dialog.OnRouterHelp = [&helped] { ++helped; };
+    QTest::mouseClick(dialog.Button3, Qt::LeftButton);
+    EXPECT_EQ(asked, 1);
+    // Whatever the machine's interfaces, the last two shown boxes are the
+    // public address and the loopback, and none can be typed into.
+    int shown = 0;
+    while (shown < shell::AddressBoxCount && !dialog.EditIP[static_cast<std::size_t>(shown)]->isHidden()) ++shown;
+    ASSERT_GE(shown, 2);
+    const QLineEdit* publicBox = dialog.EditIP[static_cast<std::size_t>(shown - 2)];
+    const QLineEdit* loopBox = dialog.EditIP[static_cast<std::size_t>(shown - 1)];
+    EXPECT_EQ(publicBox->text(), "198.51.100.4");
+    EXPECT_EQ(publicBox->toolTip(), "http://127.0.0.1:25661/");
+    EXPECT_EQ(loopBox->text(), "127.0.0.1");
+    EXPECT_EQ(loopBox->toolTip(), "Loop");
+    EXPECT_TRUE(loopBox->isReadOnly());
+    QTest::mouseClick(dialog.Button4, Qt::LeftButton);
+    EXPECT_EQ(helped, 1);
 }
 
 TEST(WaitDialog, HostMayStartOnlyOnceSomebodyJoined) {
@@ -147,23 +227,12 @@ TEST(WaitDialog, HostMayStartOnlyOnceSomebodyJoined) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return wait.Label1->text() == "There are no accessible games"; }, 3000));
 }
 
-TEST(LanTable, WindowHostsChatsAndLosesTheJoiner) {
-    DataDir data;
-    data.Configure([](settings::TSettings& s) { s.NetMode = true; });
-    shell::TForm1 form;
-    form.LanListenAddress = QHostAddress::LocalHost;
-    form.SetRoundTickMs(5);
-    Start(form);
-    ASSERT_FALSE(form.Stopped);
+// The window hosts on a free loopback port from "New Player" as "Hostes";
+// the bot's table `joiner` joins as "Ann" once the waiting dialog is up, and
+// the window starts the session. Answers the waiting dialog's state line.
+QString HostWithAnn(shell::TForm1& form, bot::BotTable& joiner, net::LanJoinSession& joinSession) {
     const quint16 port = FreePort();
-
-    bot::BotTable joiner;
-    net::LanJoinSession joinSession(joiner.Game());
-    std::vector<std::pair<int, QByteArray>> joinerChats;
     QObject::connect(&joinSession, &net::LanJoinSession::SeatGiven, [&joiner](int) { joiner.SitDown("Ann"); });
-    QObject::connect(&joinSession, &net::LanJoinSession::ChatLineArrived,
-                     [&joinerChats](int kind, const QByteArray& text) { joinerChats.emplace_back(kind, text); });
-
     QString waitLine;
     std::unique_ptr<QTimer> password(OnEachModal<shell::TFormPassword>([port](shell::TFormPassword* dialog) {
         if (dialog->Edit5->text() == QString::number(port)) {
@@ -184,15 +253,40 @@ TEST(LanTable, WindowHostsChatsAndLosesTheJoiner) {
             QTest::mouseClick(dialog->Button1, Qt::LeftButton);
         }
     }));
-    QTest::mouseClick(form.TitleScreen(), Qt::LeftButton, {}, form.TitleScreen()->rect().center());
+    if (form.TitleShown) {
+        QTest::mouseClick(form.TitleScreen(), Qt::LeftButton, {}, form.TitleScreen()->rect().center());
+    }
     QTest::mouseClick(form.MenuButtons().NewPlayerButton(), Qt::LeftButton, {},
                       form.MenuButtons().NewPlayerButton()->rect().center());
-    password.reset();
-    wait.reset();
-    EXPECT_EQ(waitLine, "Expectation of connection of other players...");
-    ASSERT_TRUE(WaitUntil([&] { return form.Game().State().GameActive && joiner.State().GameActive; }, 10000));
+    EXPECT_TRUE(WaitUntil([&] { return form.Game().State().GameActive && joiner.State().GameActive; }, 10000));
     EXPECT_EQ(form.Settings.LanPort, std::to_string(port));
+    return waitLine;
+}
+
+TEST(LanTable, WindowHostsChatsAndLosesTheJoiner) {
+    DataDir data;
+    data.Configure([](settings::TSettings& s) { s.NetMode = true; });
+    // Expert seats are a choice of one's own table: the seat the host's
+    // computer plays at a LAN table is the standard one.
+    ASSERT_TRUE(settings::WriteExtraSettings(data.Path() / settings::ExtraSettingsFileName,
+                                             settings::TExtraSettings{"expert"}));
+    shell::TForm1 form;
+    form.LanListenAddress = QHostAddress::LocalHost;
+    form.SetRoundTickMs(5);
+    Start(form);
+    ASSERT_FALSE(form.Stopped);
+
+    bot::BotTable joiner;
+    net::LanJoinSession joinSession(joiner.Game());
+    std::vector<std::pair<int, QByteArray>> joinerChats;
+    QObject::connect(&joinSession, &net::LanJoinSession::ChatLineArrived,
+                     [&joinerChats](int kind, const QByteArray& text) { joinerChats.emplace_back(kind, text); });
+    const QString waitLine = HostWithAnn(form, joiner, joinSession);
+    EXPECT_EQ(waitLine, "Expectation of connection of other players...");
+    ASSERT_TRUE(form.Game().State().GameActive);
     EXPECT_FALSE(form.MenuShown);
+    EXPECT_EQ(form.Extra.ComputerStrength, "expert");
+    EXPECT_EQ(form.SeatStrength(), computer::Strength::Standard);
 
     // Ann sits at the host's left: her name is on a plate of the table.
     bool nameShown = false;
@@ -279,6 +373,72 @@ TEST(LanTable, WindowJoinsTakesTheHostsDealAndLosesTheHost) {
     EXPECT_EQ(box, "One of player has interrupted game!\nPress OK for exit to the main menu...");
     EXPECT_FALSE(form.Game().State().GameActive);
     EXPECT_FALSE(form.ChatEdit()->isEnabled());
+}
+
+// In network mode the menu's club is the LAN roster "Morvane.net": its
+// members are on the buttons, and a LAN session's line goes there, never to
+// the club of play against the computer.
+TEST(LanTable, ALanSessionKeepsItsLineInTheLanRoster) {
+    DataDir data;
+    data.Configure([](settings::TSettings& s) { s.NetMode = true; });
+    const QString clubBefore = ReadFileText(data.Path() / "Morvane.clb");
+    shell::TForm1 form;
+    form.LanListenAddress = QHostAddress::LocalHost;
+    form.SetRoundTickMs(2);
+    Start(form);
+    ASSERT_FALSE(form.Stopped);
+    QTest::mouseClick(form.TitleScreen(), Qt::LeftButton, {}, form.TitleScreen()->rect().center());
+    ASSERT_TRUE(form.MenuShown);
+    for (int k = 1; k <= 5; ++k) {
+        const auto netMember = records::LoadMember(data.Path() / "Morvane.net", k);
+        if (netMember) {
+            EXPECT_TRUE(form.MenuButtons().ClubButton(k)->text().startsWith(
+                QString::fromStdString(netMember->Name).trimmed()))
+                << k;
+        }
+    }
+
+    bot::BotTable joiner;
+    net::LanJoinSession joinSession(joiner.Game());
+    std::vector<netproto::LanLoss> joinerLosses;
+    QObject::connect(&joinSession, &net::LanJoinSession::ConnectionLost,
+                     [&joinerLosses](netproto::LanLoss loss, const QString&) { joinerLosses.push_back(loss); });
+    HostWithAnn(form, joiner, joinSession);
+    auto& s = form.Game().State();
+    ASSERT_TRUE(s.GameActive);
+    // A LAN session is left after even rounds: two rounds. The test moves
+    // the host's own seat as the computer would and starts each round when
+    // the window lets it, the bot plays Ann, the host's computer the third role.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const bool startable = s.DealState == 1 || (s.TurnPhase == 6 && !s.RoundOver);
+            if (startable && form.View()->Button7()->isEnabled()) {
+                QTest::mouseClick(form.View()->Button7(), Qt::LeftButton);
+            } else if (s.DealState == 2 && (s.TurnPhase == 3 || s.TurnPhase == 13)) {
+                form.Game().ApplyMove(3, computer::ComputerMove(s, 3));
+            }
+            joiner.Tick();
+            return s.RoundOver && joiner.State().TurnPhase == 6;
+        },
+        90000))
+        << "GameNo " << s.GameNo << " TurnPhase " << int(s.TurnPhase);
+    ASSERT_TRUE(WaitUntil([&] { return form.View()->Button8()->isEnabled(); }, 5000));
+    QTest::mouseClick(form.View()->Button8(), Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return form.MenuShown; }, 5000));
+
+    bool found = false;
+    for (int k = 1; k <= 5; ++k) {
+        const auto member = records::LoadMember(data.Path() / "Morvane.net", k);
+        if (member && member->Name.rfind("Hostes", 0) == 0) {
+            found = true;
+            EXPECT_EQ(member->GameNo, 2);
+        }
+    }
+    EXPECT_TRUE(found) << "the host's line is not in Morvane.net";
+    EXPECT_EQ(ReadFileText(data.Path() / "Morvane.clb"), clubBefore);
+    // Leaving between rounds is no loss for the joiner.
+    QTest::qWait(300);
+    EXPECT_TRUE(joinerLosses.empty());
 }
 
 }  // namespace

@@ -38,8 +38,7 @@ const std::vector<int> UsedUiRows = {
 const std::vector<int> UsedGameRows = {
     0, 1, 2, 3, 5, 6, 7, 8, 9, 111, 228, 330, 439, 440, 441, 442, 443, 444, 610, 611, 612, 613,
     614, 615, 616, 617, 618, 619, 620, 626, 627, 628, 629, 630, 631, 632, 633, 634, 635, 636,
-    637, 638, 639, 640, 641, 642, 643, 645, 646, 647, 648, 649, 650, 651, 652, 653, 654, 655, 656,
-    657};
+    637, 638, 639, 640, 641, 642, 643, 645, 646, 647, 648, 649, 650, 651, 652};
 
 constexpr int Korean = 9;
 
@@ -105,9 +104,9 @@ protected:
 
 TEST_F(WordTables, RowCounts) {
     EXPECT_EQ(words::RowCount(Table::Ui), 405);
-    EXPECT_EQ(words::RowCount(Table::Game), 658);
+    EXPECT_EQ(words::RowCount(Table::Game), 653);
     EXPECT_EQ(words::WordIn(Table::Ui, 405, 0), "");
-    EXPECT_EQ(words::WordIn(Table::Game, 658, 0), "");
+    EXPECT_EQ(words::WordIn(Table::Game, 653, 0), "");
     EXPECT_EQ(words::WordIn(Table::Ui, -1, 0), "");
     EXPECT_EQ(words::WordIn(Table::Ui, 0, 10), "");
     EXPECT_EQ(words::WordIn(Table::Ui, 0, -1), "");
@@ -350,6 +349,29 @@ TEST_F(WordTables, SpokenCardNames) {
             EXPECT_TRUE(seen.insert(name).second) << "twice: " << name;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The program's own rows: every one in all ten languages, none copying the
+// English text, the Russian one fitting the code page like the others.
+TEST(OwnWords, EveryRowInTenLanguagesOfItsOwn) {
+    EXPECT_EQ(words::RowCount(Table::Own), words::OwnRowCount);
+    EXPECT_EQ(words::WordIn(Table::Own, words::OwnRowCount, 0), "");
+    for (int row = 0; row < words::OwnRowCount; ++row) {
+        const std::string_view english = words::WordIn(Table::Own, row, 0);
+        EXPECT_FALSE(english.empty()) << "own " << row;
+        for (int langId = 1; langId < words::LanguageCount; ++langId) {
+            const std::string_view text = words::WordIn(Table::Own, row, langId);
+            EXPECT_FALSE(text.empty()) << "own " << row << " language " << langId;
+            EXPECT_NE(text, english) << "own " << row << " language " << langId;
+        }
+        EXPECT_TRUE(text::Utf8ToCp1251(words::WordIn(Table::Own, row, 1)).has_value()) << "own " << row;
+    }
+    EXPECT_EQ(words::WordIn(Table::Own, 3, 0), "Expert");
+    EXPECT_EQ(words::WordIn(Table::Own, 3, 1), "Сильные");
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ TEST(WordsCommand, BadArgumentsExitWithTwo) {
         {"--table"},
         {"--table", "menu", "--row", "1"},
         {"--table", "ui", "--row", "405"},
-        {"--table", "game", "--row", "658"},
+        {"--table", "game", "--row", "653"},
         {"--table", "ui", "--row", "-1"},
         {"--table", "ui", "--row", "12x"},
         {"--table", "ui", "--row", ""},

@@ -229,8 +229,8 @@ int Join(const Arguments& a) {
     });
     bool seated = false;
     QObject::connect(&session, &net::LanJoinSession::SeatGiven, [&](int role) {
-        seated = true;
-        std::fprintf(stderr, "morvane-bot: seated as role %d\n", role);
+        seated = true;   // the session's log line says which role
+        (void)role;
         table.SitDown(a.Name.toStdString());
         player.Start();
     });
