@@ -45,9 +45,11 @@ RenameOutcome TClubSession::Rename(const std::string& name, std::string_view pas
     RenameOutcome outcome = RenameOutcome::Renamed;
     if (place_ >= 1 && place_ <= records::MemberPlaces) {
         if (auto member = records::LoadMember(clubFile_, place_)) {
+            const std::string oldName = member->Name;
             member->Name = name;
             member->PasswordCode = code;
-            const records::TRecordResult result = records::RecordSession(clubFile_, *member, place_, false, run_);
+            const records::TRecordResult result =
+                records::RecordSession(clubFile_, *member, place_, false, run_, oldName);
             if (result.Write == records::ClubWrite::Failed) {
                 outcome = RenameOutcome::DiskError;
             } else if (result.MemberPlace > 0) {
@@ -67,7 +69,7 @@ bool TClubSession::RemoveEarlyLeaver(bool onlineMode) {
     if (onlineMode || place_ < 1 || place_ > records::MemberPlaces) {
         return false;
     }
-    return records::DeleteMember(clubFile_, place_, run_) == records::ClubWrite::Written;
+    return records::DeleteMember(clubFile_, place_, run_, player_.Name) == records::ClubWrite::Written;
 }
 
 engine::SessionStart TClubSession::Start() const {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 
@@ -62,6 +63,38 @@ bool WriteFileAtomic(const fs::path& file, std::string_view bytes) {
     }
     ::unlink(name.c_str());
     return false;
+}
+
+std::optional<fs::path> SetFileAside(const fs::path& file, std::string_view tag) {
+    const std::time_t now = std::time(nullptr);
+    std::tm when{};
+    localtime_r(&now, &when);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &when);
+    const std::string base = file.filename().string() + "." + std::string(tag) + "-" + stamp;
+    for (int n = 1; n < 1000; ++n) {
+        const fs::path aside = file.parent_path() / (n == 1 ? base : base + "-" + std::to_string(n));
+        // link() refuses an existing name, so no kept file is ever replaced.
+        if (::link(file.c_str(), aside.c_str()) == 0) {
+            if (::unlink(file.c_str()) == 0) {
+                return aside;
+            }
+            ::unlink(aside.c_str());
+            return std::nullopt;
+        }
+        if (errno != EEXIST) {
+            // A file system without hard links: rename after checking the name is free.
+            std::error_code ec;
+            if (!fs::exists(aside, ec) && ::rename(file.c_str(), aside.c_str()) == 0) {
+                return aside;
+            }
+            if (fs::exists(aside, ec)) {
+                continue;
+            }
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace paths

@@ -17,4 +17,10 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& file);
 // file keeps the permission bits of the file it replaces (0644 for a new one).
 bool WriteFileAtomic(const std::filesystem::path& file, std::string_view bytes);
 
+// Keeps a file the program cannot use: renames it in its folder to
+// "<name>.<tag>-YYYYMMDD-HHMMSS" (local time; "-2", "-3", ... when that name
+// is taken). Nothing is deleted. nullopt when the rename failed.
+std::optional<std::filesystem::path> SetFileAside(const std::filesystem::path& file,
+                                                  std::string_view tag);
+
 }  // namespace paths

@@ -23,6 +23,8 @@ inline constexpr std::string_view NetClubFileName = "Morvane.net";
 inline constexpr std::string_view HistoryFolderName = "History";
 inline constexpr std::string_view GifFolderName = "GIFGame";
 inline constexpr std::string_view DataDirVariable = "MORVANE_DATA_DIR";
+// Held by the running copy of the program for as long as it runs.
+inline constexpr std::string_view InstanceLockFileName = "Morvane.lock";
 
 // What the choice of the data folder depends on; unset variables are nullopt
 // (an empty variable counts as unset).

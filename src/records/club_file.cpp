@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "paths/atomic_file.h"
+#include "paths/file_lock.h"
+#include "records/shipped_clubs.h"
 #include "text/lines.h"
 
 namespace records {
@@ -343,6 +345,8 @@ TChampionEntry EnterChampion(TClubFile& file, std::string& memberLine) {
     TChampionEntry entry;
     const auto score = ParseInteger(FieldOf(memberLine, memberline::Score));
     if (score) {
+        // The dialog shows the score offered whether or not it won a place.
+        entry.ChampionScore = static_cast<int>(*score);
         for (int place = 1; place <= ChampionPlaces; ++place) {
             const auto held = ParseInteger(FieldOf(file.Champion(place), championline::Score));
             if (held && *held > *score) {
@@ -354,7 +358,6 @@ TChampionEntry EnterChampion(TClubFile& file, std::string& memberLine) {
             file.Champion(place) = std::string(FieldOf(memberLine, memberline::Name)) +
                                    std::string(FieldOf(memberLine, memberline::Score));
             entry.ChampionPlace = place;
-            entry.ChampionScore = static_cast<int>(*score);
             break;
         }
     }
@@ -383,12 +386,34 @@ int EnterMember(TClubFile& file, const std::string& memberLine) {
     return 0;
 }
 
-ClubWrite DeleteMember(const fs::path& path, int slot, const TClubRun& run) {
+int FindMemberPlace(const TClubFile& file, int slot, std::string_view heldName) {
+    const auto holds = [&](int place) {
+        const auto member = DecodeMemberLine(file.Member(place));
+        return member && member->Name == heldName;
+    };
+    if (slot < 1 || slot > MemberPlaces) {
+        return 0;
+    }
+    if (heldName.empty() || holds(slot)) {
+        return slot;
+    }
+    for (int place = 1; place <= MemberPlaces; ++place) {
+        if (holds(place)) {
+            return place;
+        }
+    }
+    return 0;
+}
+
+ClubWrite DeleteMember(const fs::path& path, int slot, const TClubRun& run, std::string_view heldName) {
+    const paths::TFileLock lock(paths::LockFileFor(path));
     auto file = LoadValidClub(path);
-    if (!file || slot < 1 || slot > MemberPlaces) {
+    if (!lock.Held() || !file || slot < 1 || slot > MemberPlaces) {
         return ClubWrite::Failed;
     }
-    DeleteMemberLine(*file, slot);
+    if (const int place = FindMemberPlace(*file, slot, heldName); place > 0) {
+        DeleteMemberLine(*file, place);
+    }
     return WriteClub(path, *file, run);
 }
 
@@ -407,8 +432,9 @@ TRecordResult RecordInto(TClubFile& file, std::string line, bool cycleEnd) {
 
 TRecordResult RecordMember(const fs::path& path, const std::string& memberLine, bool cycleEnd,
                            const TClubRun& run) {
+    const paths::TFileLock lock(paths::LockFileFor(path));
     auto file = LoadValidClub(path);
-    if (!file || !DecodeMemberLine(memberLine)) {
+    if (!lock.Held() || !file || !DecodeMemberLine(memberLine)) {
         return {};
     }
     TRecordResult result = RecordInto(*file, memberLine, cycleEnd);
@@ -417,15 +443,55 @@ TRecordResult RecordMember(const fs::path& path, const std::string& memberLine, 
 }
 
 TRecordResult RecordSession(const fs::path& path, const TClubMember& member, int playerSlot,
-                            bool cycleEnd, const TClubRun& run) {
+                            bool cycleEnd, const TClubRun& run, std::string_view heldName) {
     const auto line = EncodeMemberLine(member);
+    // The file is read again under the lock: another copy of the program on
+    // the same folder may have moved the lines since this one logged in.
+    const paths::TFileLock lock(paths::LockFileFor(path));
     auto file = LoadValidClub(path);
-    if (!line || !file) {
+    if (!lock.Held() || !line || !file) {
         return {};
     }
-    DeleteMemberLine(*file, playerSlot);
+    const std::string held = heldName.empty() ? member.Name : std::string(heldName);
+    if (const int place = FindMemberPlace(*file, playerSlot, held); place > 0) {
+        DeleteMemberLine(*file, place);
+    }
     TRecordResult result = RecordInto(*file, *line, cycleEnd);
     result.Write = WriteClub(path, *file, run);
+    return result;
+}
+
+std::string_view ShippedClubBytes(std::string_view fileName) {
+    if (fileName == "Morvane.clb") {
+        return shipped::ComputerClub;
+    }
+    if (fileName == "Morvane.net") {
+        return shipped::NetClub;
+    }
+    return {};
+}
+
+TClubRestore RestoreClubFile(const fs::path& path) {
+    TClubRestore result;
+    const std::string_view shippedBytes = ShippedClubBytes(path.filename().string());
+    const paths::TFileLock lock(paths::LockFileFor(path));
+    if (shippedBytes.empty() || !lock.Held()) {
+        return result;
+    }
+    std::error_code ec;
+    if (fs::exists(path, ec)) {
+        // Another copy of the program may have put a fresh club here already.
+        const auto bytes = paths::ReadWholeFile(path);
+        if (bytes && ParseClubFile(*bytes).Valid()) {
+            result.Restored = true;
+            return result;
+        }
+        result.SetAside = paths::SetFileAside(path, "damaged");
+        if (!result.SetAside) {
+            return result;
+        }
+    }
+    result.Restored = paths::WriteFileAtomic(path, shippedBytes);
     return result;
 }
 

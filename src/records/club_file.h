@@ -189,7 +189,7 @@ void DeleteMemberLine(TClubFile& file, int slot);
 
 struct TChampionEntry {
     int ChampionPlace = 0;   // 0 when the score stays out of the list
-    int ChampionScore = 0;
+    int ChampionScore = 0;   // the score offered, placed or not
 };
 // In memory, at the end of a cycle: enters the member line's score into the
 // champions (equal scores go above) and resets the line's score to 0.
@@ -198,10 +198,17 @@ TChampionEntry EnterChampion(TClubFile& file, std::string& memberLine);
 // not above the line's; answers the place, 0 when it stays out.
 int EnterMember(TClubFile& file, const std::string& memberLine);
 
-// The file operations read the file, refuse a damaged one (Failed), change
-// it and write it back with fresh sums, atomically. Only club members
-// (slots 1..5) can be deleted; any other slot answers Failed.
-ClubWrite DeleteMember(const std::filesystem::path& path, int slot, const TClubRun& run);
+// The place of a member in the file: `slot` when its line carries
+// `heldName` (or no name is given), else the place that carries it, else 0.
+int FindMemberPlace(const TClubFile& file, int slot, std::string_view heldName);
+
+// The file operations take the club's lock file, read the file, refuse a
+// damaged one (Failed), change it and write it back with fresh sums,
+// atomically. Only club members (slots 1..5) can be deleted; any other slot
+// answers Failed. With a name, the member is found by it, wherever another
+// copy of the program has moved the line since it was read.
+ClubWrite DeleteMember(const std::filesystem::path& path, int slot, const TClubRun& run,
+                       std::string_view heldName = {});
 
 struct TRecordResult {
     ClubWrite Write = ClubWrite::Failed;
@@ -212,8 +219,25 @@ TRecordResult RecordMember(const std::filesystem::path& path, const std::string&
                            bool cycleEnd, const TClubRun& run);
 
 // A finished session of a club member (playerSlot 1..5) or a new player (6):
-// the old line goes, the new one is recorded, in one write.
+// the old line goes, the new one is recorded, in one write. The old line is
+// the one carrying `heldName` (the member's name when empty; a rename gives
+// the old name), looked for at playerSlot first; when no line carries it,
+// nothing is removed.
 TRecordResult RecordSession(const std::filesystem::path& path, const TClubMember& member,
-                            int playerSlot, bool cycleEnd, const TClubRun& run);
+                            int playerSlot, bool cycleEnd, const TClubRun& run,
+                            std::string_view heldName = {});
+
+// The club file as shipped for "Morvane.clb" or "Morvane.net"; empty for
+// any other name.
+std::string_view ShippedClubBytes(std::string_view fileName);
+
+struct TClubRestore {
+    bool Restored = false;   // a valid club file is in place
+    std::optional<std::filesystem::path> SetAside;   // where the damaged file went
+};
+// Puts the shipped club in place of a missing or damaged club file. A
+// damaged file is kept beside it ("Morvane.clb.damaged-YYYYMMDD-HHMMSS");
+// nothing is deleted. A valid file found under the lock is left alone.
+TClubRestore RestoreClubFile(const std::filesystem::path& path);
 
 }  // namespace records

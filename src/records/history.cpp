@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "paths/atomic_file.h"
+#include "paths/file_lock.h"
 #include "records/club_file.h"
 #include "text/lines.h"
 
@@ -204,6 +205,14 @@ TAppendResult AppendHistory(const fs::path& folder, std::string_view baseName,
         return {};
     }
     const int adding = static_cast<int>(entries.size());
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    // Another copy of the program may append to the same files: the files
+    // are read and written under the lock.
+    const paths::TFileLock lock(folder / (std::string(baseName) + ".lock"));
+    if (!lock.Held()) {
+        return {};
+    }
     for (int n = 1; n <= HistoryFileLimit; ++n) {
         const THistoryCheck check = CheckHistoryFile(folder, baseName, n);
         if (check.Valid && check.Records + adding > HistoryRecordsPerFile) {
@@ -211,8 +220,14 @@ TAppendResult AppendHistory(const fs::path& folder, std::string_view baseName,
         }
         const fs::path file = folder / HistoryFileName(baseName, n);
         std::vector<std::string> lines;
+        if (!check.Valid && fs::exists(file, ec)) {
+            // A damaged or edited file is not continued: it is kept aside and
+            // the number starts anew.
+            if (!paths::SetFileAside(file, "damaged")) {
+                return {false, n};
+            }
+        }
         if (check.Valid) {
-            // A damaged or edited file is not continued: it is started anew.
             const auto bytes = paths::ReadWholeFile(file);
             if (!bytes) {
                 return {false, n};
@@ -239,8 +254,6 @@ TAppendResult AppendHistory(const fs::path& folder, std::string_view baseName,
             text += line;
             text += "\r\n";
         }
-        std::error_code ec;
-        fs::create_directories(folder, ec);
         return {paths::WriteFileAtomic(file, text), n};
     }
     return {};

@@ -263,12 +263,57 @@ std::string BuildSettingsText(const TSettings& s) {
 }
 
 TSettings LoadSettings(const std::filesystem::path& file) {
+    return LoadSettingsFile(file).Settings;
+}
+
+bool SettingsTextIntact(std::string_view bytes) {
+    const auto lines = text::SplitLines(bytes);
+    std::size_t count = lines.size();
+    // The last line's CR LF leaves one empty piece behind it.
+    constexpr auto expected = static_cast<std::size_t>(SettingsLineCount);
+    if (count == expected + 1 && lines.back().empty()) {
+        --count;
+    }
+    if (count != expected) {
+        return false;
+    }
+    const auto line = [&](int n) { return lines[static_cast<std::size_t>(n - 1)]; };
+    constexpr int LabelLines[] = {1, 3, 5, 7, 9, 18, 21, 23, 25, 32};
+    for (std::size_t k = 0; k < Labels.size(); ++k) {
+        if (line(LabelLines[k]) != Labels[k]) {
+            return false;
+        }
+    }
+    if (line(2).size() < FlagCount || line(6).size() < 3) {
+        return false;
+    }
+    for (int n = 10; n <= 31; ++n) {
+        const bool passes = n <= 13 ? line(n).size() > 1 : (n == 24 || !line(n).empty());
+        if (!passes) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TSettingsLoad LoadSettingsFile(const std::filesystem::path& file) {
+    TSettingsLoad load;
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
+        return load;
+    }
     // A file held open by another program for a moment gets a second try.
     auto bytes = paths::ReadWholeFile(file);
     if (!bytes) {
         bytes = paths::ReadWholeFile(file);
     }
-    return bytes ? ReadSettingsText(*bytes) : TSettings{};
+    if (!bytes) {
+        load.State = SettingsFileState::Damaged;
+        return load;
+    }
+    load.Settings = ReadSettingsText(*bytes);
+    load.State = SettingsTextIntact(*bytes) ? SettingsFileState::Read : SettingsFileState::Damaged;
+    return load;
 }
 
 bool SaveSettings(const std::filesystem::path& file, const TSettings& settings) {

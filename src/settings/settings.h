@@ -87,6 +87,18 @@ std::string BuildSettingsText(const TSettings& settings);
 
 // The defaults, then the file if it can be read.
 TSettings LoadSettings(const std::filesystem::path& file);
+
+// Whether the bytes are a whole settings file: 35 lines with every label in
+// its place and every value line the reader takes. A file that fails here
+// is read as far as it goes; the rest keeps the defaults.
+bool SettingsTextIntact(std::string_view bytes);
+
+enum class SettingsFileState { Read, Missing, Damaged };
+struct TSettingsLoad {
+    TSettings Settings;
+    SettingsFileState State = SettingsFileState::Missing;
+};
+TSettingsLoad LoadSettingsFile(const std::filesystem::path& file);
 // False when the file could not be written; the old file is then unchanged.
 bool SaveSettings(const std::filesystem::path& file, const TSettings& settings);
 

@@ -27,17 +27,36 @@ widgets::TQulCardsButton* DialogButton(const QString& caption, QWidget* parent) 
 }
 
 // A GIF of the program's own set on a label: running, or still on a frame.
-QLabel* Animation(const QString& name, bool running, int stillFrame, QWidget* parent) {
+// A GIF resource in `place`, scaled down to fit it whole (never cropped).
+// Running, it loops, or with `stopAtStill` plays once up to `stillFrame` and
+// stays there; not running, it stands on `stillFrame`.
+QLabel* Animation(const QString& name, bool running, int stillFrame, QWidget* parent, const QRect& place,
+                  bool stopAtStill = false) {
     auto* label = new QLabel(parent);
+    label->setGeometry(place);
+    label->setAlignment(Qt::AlignCenter);
     auto* movie = new QMovie(":/" + name, QByteArray(), label);
     if (!movie->isValid()) {
         return label;
     }
+    movie->jumpToFrame(0);
+    const QSize source = movie->currentImage().size();
+    if (!source.isEmpty() && (source.width() > place.width() || source.height() > place.height())) {
+        movie->setScaledSize(source.scaled(place.size(), Qt::KeepAspectRatio));
+    }
     label->setMovie(movie);
+    const int still = std::min(stillFrame, std::max(movie->frameCount() - 1, 0));
     if (running) {
+        if (stopAtStill) {
+            QObject::connect(movie, &QMovie::frameChanged, label, [movie, still](int frame) {
+                if (frame == still) {
+                    movie->setPaused(true);
+                }
+            });
+        }
         movie->start();
     } else {
-        movie->jumpToFrame(std::min(stillFrame, std::max(movie->frameCount() - 1, 0)));
+        movie->jumpToFrame(still);
     }
     return label;
 }
@@ -399,7 +418,8 @@ TCount MakeCount(const engine::TableState& s, double startRating) {
     return c;
 }
 
-TFormCount::TFormCount(const QString& playerName, const TCount& count, int accountState, QWidget* parent)
+TFormCount::TFormCount(const QString& playerName, const TCount& count, int accountState, QWidget* parent,
+                       CountKind kind)
     : QDialog(parent) {
     setWindowTitle(widgets::UiWord(79) + ":  " + playerName);
     setFixedSize(420, 360);
@@ -437,8 +457,15 @@ TFormCount::TFormCount(const QString& playerName, const TCount& count, int accou
         values_.append(shown);
         y += 30;
     }
-    Animation("GClubC", true, 0, this)->setGeometry(20, 290, 48, 48);
-    Animation("GClubF", true, 0, this)->setGeometry(352, 290, 48, 48);
+    // The two small animations show the kind of play.
+    const auto [leftClub, rightClub] = accountState >= 3 ? std::pair<QString, QString>{"GClubA", "GClubB"}
+                                       : kind == CountKind::Lan    ? std::pair<QString, QString>{"GClubG", ""}
+                                       : kind == CountKind::Online ? std::pair<QString, QString>{"GClubE", ""}
+                                                                   : std::pair<QString, QString>{"GClubC", "GClubF"};
+    Animation(leftClub, true, 0, this, QRect(20, 290, 48, 48));
+    if (!rightClub.isEmpty()) {
+        Animation(rightClub, true, 0, this, QRect(352, 290, 48, 48));
+    }
     auto* ok = DialogButton("Ok", this);
     ok->setGeometry(155, 300, 110, 30);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
@@ -489,7 +516,8 @@ TFormEndGame::TFormEndGame(int place, int score, PlayKind kind, bool animations,
     : QDialog(parent), view_(MakeEndGameView(place, score, kind)), place_(place) {
     setWindowTitle(widgets::UiWord(49));
     setFixedSize(500, 480);
-    Animation(view_.Animation, animations, view_.StillFrame, this)->setGeometry(20, 10, 100, 80);
+    // The medal animations of places 1..10 play once and stay on their last frame.
+    Animation(view_.Animation, animations, view_.StillFrame, this, QRect(20, 10, 100, 80), view_.Medal);
     auto* ok = DialogButton("Ok", this);
     ok->setGeometry(195, 425, 110, 30);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
@@ -533,8 +561,8 @@ TFormTopTen::TFormTopTen(const records::TClubFile& club, bool lanClub, bool anim
         scores_ << score;
         rows_ << QString("%1. %2 %3").arg(place).arg(name).arg(score);
     }
-    Animation("GTopTen", animations, 0, this)->setGeometry(130, 520, 200, 100);
-    Animation(lanClub ? "GClubG" : "GClubF", animations, 0, this)->setGeometry(100, 638, 48, 48);
+    Animation("GTopTen", animations, 0, this, QRect(130, 520, 200, 100));
+    Animation(lanClub ? "GClubG" : "GClubF", animations, 0, this, QRect(100, 638, 48, 48));
     auto* ok = DialogButton("Ok", this);
     ok->setGeometry(175, 645, 110, 30);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
@@ -561,8 +589,9 @@ void TFormTopTen::paintEvent(QPaintEvent*) {
     font.setBold(false);
     p.setFont(font);
     p.setPen(QColor(0, 0, 128));
-    p.drawText(QRect(95, 120 - fm.ascent(), 200, fm.height()), Qt::AlignLeft, widgets::UiWord(3));
-    p.drawText(QRect(280, 120 - fm.ascent(), 100, fm.height()), Qt::AlignRight, widgets::UiWord(19));
+    // Each heading centred over its column: the names from x 95, the scores up to x 380.
+    p.drawText(QRect(95, 120 - fm.ascent(), 200, fm.height()), Qt::AlignHCenter, widgets::UiWord(3));
+    p.drawText(QRect(300, 120 - fm.ascent(), 80, fm.height()), Qt::AlignHCenter, widgets::UiWord(19));
     const int pitch = fm.height() + 12;
     for (int i = 0; i < names_.size(); ++i) {
         const int y = 160 + i * pitch;

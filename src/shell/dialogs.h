@@ -162,7 +162,10 @@ TCount MakeCount(const engine::TableState& state, double startRating);
 class TFormCount : public QDialog {
     Q_OBJECT
 public:
-    TFormCount(const QString& playerName, const TCount& count, int accountState, QWidget* parent = nullptr);
+    // Where the session is played, for the two small animations.
+    enum class CountKind { Local, Lan, Online };
+    TFormCount(const QString& playerName, const TCount& count, int accountState, QWidget* parent = nullptr,
+               CountKind kind = CountKind::Local);
     // The seven value labels, top to bottom.
     QStringList Values() const;
 

@@ -39,6 +39,7 @@
 #include "recording/gif_recorder.h"
 #include "settings/service_address.h"
 #include "shell/click_burst.h"
+#include "paths/atomic_file.h"
 #include "paths/paths.h"
 #include "records/club_file.h"
 #include "records/history.h"
@@ -97,6 +98,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), club_(paths::ComputerClubFile
     recorder_->HistoryDir = paths::HistoryDir();
     recorder_->HistoryBase = records::HistoryBaseName(paths::ComputerClubFileName);
     recorder_->OnDiskError = [this] { Notice(widgets::UiWord(97)); };
+    recorder_->OnHistoryError = [this] { Notice(HistoryErrorText); };
     recorder_->OnCloseLanSockets = [this] { CloseLanSockets(); };
     recorder_->OnEndOfCycle = [this](const records::TChampionEntry& entry) {
         const PlayKind kind = Game().State().AccountState >= 2 ? PlayKind::LocalLoggedIn : PlayKind::Local;
@@ -397,36 +399,20 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::FirstPaintSteps() {
-    Settings = settings::LoadSettings(paths::SettingsFile());
-    Extra = settings::ReadExtraSettings(paths::InDataDir(settings::ExtraSettingsFileName));
-    ApplySettings();
+    if (!TakeDataFolder()) {
+        return;
+    }
+    LoadSettingsFile();
     playAids_->Apply();
     addresses_ = online::AddressesFor(OnlineBase());
     account_.Address = addresses_.Account;
     StartOnline();
-
-    for (const auto& path : {ClubFile(), LanClubFile()}) {
-        const records::TClubCheck check = records::CheckClubFile(path, true, ClubRun);
-        if (check.Status == records::ClubStatus::Missing ||
-            (check.Status == records::ClubStatus::Damaged && check.Fatal)) {
-            const int word = check.Status == records::ClubStatus::Missing ? 93 : 92;
-            Stopped = true;
-            timer1_.stop();
-            Notice(widgets::UiWord(word) + " \"" + PathText(path) + "\"!");
-            close();
-            return;
-        }
-        if (check.BadAttributes) {
-            Notice(widgets::UiWord(90) + PathText(path) + widgets::UiWord(91));
-        }
-        if (path == ClubFile() && check.RussianStart) {
-            Settings.LangId = 1;
-            ApplyWords();
-        }
+    if (!CheckClubFiles()) {
+        return;
     }
     if (ClubRun.ClubLabel != "idd") {
         melody_.DeleteMelodyFile();
-        settings::SaveSettings(paths::SettingsFile(), Settings);
+        SaveSettingsFile();
     }
     // Filling the Music box of the first options dialog must not restart
     // the melody that starts here.
@@ -446,6 +432,87 @@ void TForm1::FirstPaintSteps() {
     radio_->CheckRadio(Settings.RadioListFromServer, Fetch, OnlineBase());
     musicPlayer_->LoadPlaylist(Fetch, QString::fromStdString(OnlineBase()) + "musik/");
     StartupDone = true;
+}
+
+bool TForm1::TakeDataFolder() {
+    folderLock_ = std::make_unique<paths::TFileLock>(paths::InDataDir(paths::InstanceLockFileName), 0);
+    if (folderLock_->Held()) {
+        return true;
+    }
+    // Two copies on one folder would overwrite each other's settings; the
+    // club and history files take their own locks and stay whole.
+    if (Ask(widgets::OwnWord(7) + " \"" + PathText(paths::DataDir()) + "\".\n" + widgets::OwnWord(8))) {
+        SettingsSaveOff = true;
+        return true;
+    }
+    Stopped = true;
+    timer1_.stop();
+    close();
+    return false;
+}
+
+void TForm1::LoadSettingsFile() {
+    const std::filesystem::path file = paths::SettingsFile();
+    const settings::TSettingsLoad load = settings::LoadSettingsFile(file);
+    Settings = load.Settings;
+    Extra = settings::ReadExtraSettings(paths::InDataDir(settings::ExtraSettingsFileName));
+    ApplySettings();
+    if (load.State != settings::SettingsFileState::Damaged) {
+        return;
+    }
+    // Said once: the damaged file goes aside, so the next start finds none.
+    QString text = widgets::OwnWord(6);
+    if (const auto aside = paths::SetFileAside(file, "damaged")) {
+        text += "\n" + widgets::OwnWord(4) + " \"" + PathText(*aside) + "\".";
+    }
+    Notice(text);
+}
+
+bool TForm1::CheckClubFiles() {
+    for (const auto& path : {ClubFile(), LanClubFile()}) {
+        records::TClubCheck check = records::CheckClubFile(path, true, ClubRun);
+        if (check.Status != records::ClubStatus::Ok) {
+            // A damaged club is refused with its message, then kept aside; a
+            // missing or refused club starts afresh from the shipped one.
+            QString message;
+            if (check.Status == records::ClubStatus::Damaged) {
+                message = widgets::UiWord(92) + " \"" + PathText(path) + "\"!";
+            }
+            const records::TClubRestore restore = records::RestoreClubFile(path);
+            if (restore.Restored) {
+                check = records::CheckClubFile(path, true, ClubRun);
+            }
+            if (!restore.Restored || check.Status != records::ClubStatus::Ok) {
+                const int word = check.Status == records::ClubStatus::Missing ? 93 : 92;
+                Stopped = true;
+                timer1_.stop();
+                Notice(widgets::UiWord(word) + " \"" + PathText(path) + "\"!");
+                close();
+                return false;
+            }
+            if (restore.SetAside) {
+                message += "\n" + widgets::OwnWord(4) + " \"" + PathText(*restore.SetAside) + "\".\n" +
+                           widgets::OwnWord(5);
+            }
+            if (!message.isEmpty()) {
+                Notice(message);
+            }
+        }
+        if (check.BadAttributes) {
+            Notice(widgets::UiWord(90) + PathText(path) + widgets::UiWord(91));
+        }
+        if (path == ClubFile() && check.RussianStart) {
+            Settings.LangId = 1;
+            ApplyWords();
+        }
+    }
+    return true;
+}
+
+void TForm1::SaveSettingsFile() {
+    if (!SettingsSaveOff) {
+        settings::SaveSettings(paths::SettingsFile(), Settings);
+    }
 }
 
 void TForm1::ApplySettings() {
@@ -617,8 +684,10 @@ void TForm1::OpenRadioDialog() {
 
 void TForm1::SyncTimer() {
     int interval = 0;
-    if (TitleShown || MenuShown) {
-        interval = 20;
+    if (TitleShown) {
+        interval = TTitleScreen::TickMs;
+    } else if (MenuShown) {
+        interval = TMenuScreen::TickMs;
     } else if (game_ && table::ControlsOf(Game()).Timer1On) {
         interval = roundTickMs_ > 0 ? roundTickMs_ : table::ControlsOf(Game()).Timer1Interval;
     }
@@ -1033,8 +1102,12 @@ void TForm1::CountClick() {
         return;
     }
     view_->PlayEffect("WOpenFo", false);
-    TFormCount dialog(widgets::FromCp1251(Game().State().PlayerName), MakeCount(Game().State(), club_.Player().Rating),
-                      Game().State().AccountState, this);
+    const engine::TableState& s = Game().State();
+    const TFormCount::CountKind kind = s.OnlineMode ? TFormCount::CountKind::Online
+                                       : s.NetMode  ? TFormCount::CountKind::Lan
+                                                    : TFormCount::CountKind::Local;
+    TFormCount dialog(widgets::FromCp1251(s.PlayerName), MakeCount(s, club_.Player().Rating), s.AccountState, this,
+                      kind);
     dialog.exec();
 }
 
@@ -1043,6 +1116,7 @@ void TForm1::QuitClick() {
     if (TitleShown || MenuShown || Game().MoveInProgress()) {
         return;
     }
+    view_->PlayEffect("WOpenFo", false);
     if (!Ask(widgets::UiWord(22) + "\n" + widgets::UiWord(23))) {
         return;
     }
@@ -1133,12 +1207,14 @@ void TForm1::closeEvent(QCloseEvent* event) {
     melody_.MelodyStop();
     musicPlayer_->Close();
     radio_->Close();
-    if (StartupDone) {
+    if (StartupDone && !SettingsSaveOff) {
         radio_->SaveRadio();
     }
     melody_.DeleteMelodyFile();
-    settings::SaveSettings(paths::SettingsFile(), Settings);
-    settings::WriteExtraSettings(paths::InDataDir(settings::ExtraSettingsFileName), Extra);
+    SaveSettingsFile();
+    if (!SettingsSaveOff) {
+        settings::WriteExtraSettings(paths::InDataDir(settings::ExtraSettingsFileName), Extra);
+    }
     if (inGame) {
         RemovePlayerFromClub();
     }

@@ -32,6 +32,7 @@
 #include "net/lan_session.h"
 #include "online/online_widgets.h"
 #include "options/options_host.h"
+#include "paths/file_lock.h"
 #include "shell/dialogs.h"
 #include "shell/menu_buttons.h"
 #include "shell/menu_screen.h"
@@ -101,6 +102,9 @@ public:
     // and with the settings.
     settings::TExtraSettings Extra;
     records::TClubRun ClubRun;
+    // Another copy of the program holds the data folder and the player chose
+    // to play on: this copy leaves the settings file alone.
+    bool SettingsSaveOff = false;
     // Where a hosted LAN session listens; tests keep it on the loopback.
     QHostAddress LanListenAddress = QHostAddress::Any;
 
@@ -254,6 +258,11 @@ private:
     void SetTableItems(bool open);
     bool Ask(const QString& text);
     void Notice(const QString& text);
+    // The start-up steps on the data folder's files; false when the program closes.
+    bool TakeDataFolder();
+    void LoadSettingsFile();
+    bool CheckClubFiles();
+    void SaveSettingsFile();
     std::optional<records::TClubFile> ReadClub() const;
     void UseClubOfMode();
     TLanFields LanFields() const;
@@ -293,6 +302,8 @@ private:
     void RadioMissingNotice();
     void OpenRadioDialog();
 
+    // Held for the run: a second copy on the same data folder finds it taken.
+    std::unique_ptr<paths::TFileLock> folderLock_;
     // Declared before the records, which keep its player record.
     club::TClubSession club_;
     TGameTable* view_ = nullptr;

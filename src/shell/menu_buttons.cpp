@@ -133,16 +133,7 @@ void TMenuButtons::Hide() {
 }
 
 void TMenuButtons::ShowClub(const std::optional<records::TClubFile>& club, bool byRating) {
-    QString header = widgets::UiWord(7);
-    if (byRating) {
-        // The rating heading is the score heading with its last word changed.
-        const QString score = widgets::UiWord(19);
-        const int at = header.lastIndexOf(score);
-        if (at >= 0) {
-            header.replace(at, score.size(), widgets::UiWord(217));
-        }
-    }
-    clubHeading_->setText(header);
+    clubHeading_->setText(widgets::UiWord(byRating ? 8 : 7));
     for (int k = 1; k <= 5; ++k) {
         QString text = "###";
         if (club) {

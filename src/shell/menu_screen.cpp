@@ -2,8 +2,11 @@
 
 #include <QHelpEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QToolTip>
+
+#include <algorithm>
 
 #include "widgets/texts.h"
 #include "table/graphics.h"
@@ -269,8 +272,9 @@ void TMenuScreen::SetLayout(const table::TableLayout& layout, const table::MenuS
                       menu.ImCaption);
     elite_ = fitted(table::RecolourCaption(Picture(EditionPictureName(look.LangId, look.NetMode)), look.CaptionColour),
                     menu.ImElite);
-    svLeft_ = Picture("GSvLeft");
-    svRight_ = Picture("GSvRight");
+    svLeft_ = fitted(Picture("GSvLeft"), menu.ImageSvLeft);
+    svRight_ = fitted(Picture("GSvRight"), menu.ImageSvRight);
+    animFrames_ = {};
     flames_ = GreenToAlpha(Picture("ImageList2"));
     SetAnimations(look.Animations);
     PlaceIcons();
@@ -448,37 +452,87 @@ void TMenuScreen::RefreshClocks(bool force) {
     }
 }
 
+std::array<QRect, 6> TMenuScreen::FlameRects() const {
+    std::array<QRect, 6> rects;
+    for (int i = 0; i < 6; ++i) {
+        const table::Rect& stick = i < 3 ? menu_.ImageSvLeft : menu_.ImageSvRight;
+        const auto& offset = table::FlameOffsets[static_cast<std::size_t>(i % 3)];
+        rects[static_cast<std::size_t>(i)] = QRect(stick.Left + offset[0], stick.Top + offset[1], 20, 30);
+    }
+    return rects;
+}
+
+const QImage& TMenuScreen::AnimFrame(int which) {
+    QMovie* movie = which == 0 ? anim1_.get() : anim2_.get();
+    const table::Rect& r = which == 0 ? menu_.RxGIFAn1 : menu_.RxGIFAn2;
+    auto& frames = animFrames_[static_cast<std::size_t>(which)];
+    const int n = std::max(0, movie->currentFrameNumber());
+    if (frames.size() <= static_cast<std::size_t>(n)) {
+        frames.resize(static_cast<std::size_t>(n) + 1);
+    }
+    QImage& frame = frames[static_cast<std::size_t>(n)];
+    if (frame.isNull() && r.Width > 0 && r.Height > 0) {
+        const QImage current = movie->currentImage();
+        if (!current.isNull()) {
+            frame = current.size() == QSize(r.Width, r.Height)
+                        ? current
+                        : current.scaled(r.Width, r.Height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        }
+    }
+    return frame;
+}
+
 void TMenuScreen::MenuTick() {
     flamePhase_ = (flamePhase_ + 1) % 6;
-    update(ToQRect(menu_.ImageSvLeft));
-    update(ToQRect(menu_.ImageSvRight));
+    // Only the flames change on a tick.
+    if (!flames_.isNull()) {
+        for (const QRect& flame : FlameRects()) {
+            update(flame);
+        }
+    }
     RefreshClocks(false);
 }
 
-void TMenuScreen::paintEvent(QPaintEvent*) {
+void TMenuScreen::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    auto draw = [&p](const table::Rect& r, const QImage& picture) {
-        if (!picture.isNull() && r.Width > 0 && r.Height > 0) {
-            p.drawImage(ToQRect(r), picture);
+    // A flame's tick repaints its candlestick only: the other pictures are
+    // not scaled again for it.
+    const QRegion dirty = event->region();
+    auto draw = [&p, &dirty](const table::Rect& r, const QImage& picture) {
+        const QRect place = ToQRect(r);
+        if (picture.isNull() || r.Width <= 0 || r.Height <= 0 || !dirty.intersects(place)) {
+            return;
+        }
+        // The pictures are scaled to their places when laid out; drawing
+        // them unscaled costs a copy of the dirty part only.
+        if (picture.size() == place.size()) {
+            p.drawImage(place.topLeft(), picture);
+        } else {
+            p.drawImage(place, picture);
         }
     };
     draw(menu_.ImTitle, title_);
     draw(menu_.ImCaption, caption_);
     draw(menu_.ImElite, elite_);
-    draw(menu_.RxGIFAn1, anim1_->currentImage());
-    draw(menu_.RxGIFAn2, anim2_->currentImage());
+    if (dirty.intersects(ToQRect(menu_.RxGIFAn1))) {
+        draw(menu_.RxGIFAn1, AnimFrame(0));
+    }
+    if (dirty.intersects(ToQRect(menu_.RxGIFAn2))) {
+        draw(menu_.RxGIFAn2, AnimFrame(1));
+    }
     draw(menu_.ImageSvLeft, svLeft_);
     draw(menu_.ImageSvRight, svRight_);
     if (flames_.isNull()) {
         return;
     }
+    const auto flames = FlameRects();
     for (int i = 0; i < 6; ++i) {
-        const table::Rect& stick = i < 3 ? menu_.ImageSvLeft : menu_.ImageSvRight;
-        const auto& offset = table::FlameOffsets[static_cast<std::size_t>(i % 3)];
-        const int frame = FlamePictures[flamePhase_][i];
-        p.drawImage(QRect(stick.Left + offset[0], stick.Top + offset[1], 20, 30), flames_,
-                    QRect(frame * 20, 0, 20, 30));
+        const QRect& place = flames[static_cast<std::size_t>(i)];
+        if (dirty.intersects(place)) {
+            const int frame = FlamePictures[flamePhase_][i];
+            p.drawImage(place.topLeft(), flames_, QRect(frame * 20, 0, 20, 30));
+        }
     }
 }
 

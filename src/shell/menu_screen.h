@@ -121,7 +121,10 @@ public:
     // The radio icon's light and hint, redrawn alone.
     void SetRadio(int state, const QString& stationName);
 
-    // One tick of Timer1 on the menu: the flames and the clocks.
+    // One tick of Timer1 on the menu: the flames and the clocks. The flames
+    // change 25 times a second: a flicker the eye cannot tell from 50, at
+    // half the cost of an idle menu.
+    static constexpr int TickMs = 40;
     void MenuTick();
     int FlamePhase() const { return flamePhase_; }
     int ClockFigure() const { return clockFigure_; }
@@ -168,6 +171,11 @@ private:
     TMenuLook look_;
     QImage title_, caption_, elite_, svLeft_, svRight_, flames_;
     std::unique_ptr<QMovie> anim1_, anim2_;
+    // The animations' frames scaled to their places, each scaled once.
+    std::array<std::vector<QImage>, 2> animFrames_;
+    const QImage& AnimFrame(int which);
+    // The six places the flames are drawn at for the layout.
+    std::array<QRect, 6> FlameRects() const;
     int flamePhase_ = 0;
     int clockFigure_ = 0;
     bool clockFigureLatch_ = false;

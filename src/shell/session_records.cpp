@@ -27,6 +27,9 @@ void TSessionRecords::WriteHistory(const engine::SessionSummary& summary) {
     entry.Ac = static_cast<std::uint8_t>(summary.Mode);
     const records::HisStr entries[1] = {entry};
     historySaved_ = records::AppendHistory(HistoryDir, HistoryBase, entries).Saved;
+    if (!historySaved_ && OnHistoryError) {
+        OnHistoryError();
+    }
 }
 
 void TSessionRecords::ReportStatistics(const engine::TableState&, const engine::SessionSummary&) {}

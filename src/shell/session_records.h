@@ -17,6 +17,9 @@ namespace shell {
 
 using club::TPlayerRecord;
 
+// The history's own message; it is not a word-table text.
+inline constexpr const char* HistoryErrorText = "Cann`t save history!";
+
 class TSessionRecords : public engine::SessionRecorder {
 public:
     TSessionRecords(TPlayerRecord& player, records::TClubRun& run);
@@ -26,6 +29,9 @@ public:
     std::string HistoryBase;
     // Called when the club file could not be written.
     std::function<void()> OnDiskError;
+    // Called when the history file could not be written; the session is
+    // still recorded in the club file.
+    std::function<void()> OnHistoryError;
     // Leaving a LAN table closes this program's sockets.
     std::function<void()> OnCloseLanSockets;
     // The end-of-cycle dialog with the champions' answer.

@@ -2,6 +2,7 @@
 
 #include <QLinearGradient>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QToolTip>
 
@@ -24,27 +25,53 @@ QString Product() {
 TTitleScreen::TTitleScreen(QWidget* parent) : QWidget(parent) { setMouseTracking(true); }
 
 void TTitleScreen::Animate() {
-    phase_ = (phase_ + 1) % 200;
-    update();
+    const QRect before = BandRect(phase_);
+    phase_ = (phase_ + StepsPerTick) % 200;
+    update(before.united(BandRect(phase_)));
 }
 
-void TTitleScreen::paintEvent(QPaintEvent*) {
+QRect TTitleScreen::BandRect(int phase) const {
+    const int band = width() / 6;
+    const int x = (phase * (width() + 2 * band)) / 200 - band;
+    return QRect(x, 0, band, height()).intersected(rect());
+}
+
+void TTitleScreen::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    picture_ = QPixmap();
+}
+
+void TTitleScreen::paintEvent(QPaintEvent* event) {
     QPainter p(this);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QImage picture = widgets::LoadPicture(":", "GTitleScreen");
-    if (picture.isNull()) {
-        p.fillRect(rect(), QColor(0, 90, 0));
+    p.setClipRect(event->rect());
+    if (picture_.size() != size()) {
+        band_ = QPixmap();
+        const QImage picture = widgets::LoadPicture(":", "GTitleScreen");
+        picture_ = picture.isNull() ? QPixmap()
+                                    : QPixmap::fromImage(picture.scaled(size(), Qt::IgnoreAspectRatio,
+                                                                        Qt::SmoothTransformation));
+    }
+    if (picture_.isNull()) {
+        p.fillRect(event->rect(), QColor(0, 90, 0));
     } else {
-        p.drawImage(rect(), picture);
+        p.drawPixmap(event->rect(), picture_, event->rect());
     }
     // A soft light band sweeps across the picture, once every four seconds.
     const int band = width() / 6;
     const int x = (phase_ * (width() + 2 * band)) / 200 - band;
-    QLinearGradient light(x, 0, x + band, 0);
-    light.setColorAt(0, QColor(255, 255, 255, 0));
-    light.setColorAt(0.5, QColor(255, 255, 220, 60));
-    light.setColorAt(1, QColor(255, 255, 255, 0));
-    p.fillRect(QRect(x, 0, band, height()), light);
+    if (band_.size() != QSize(band, height()) && band > 0) {
+        QImage light(band, height(), QImage::Format_ARGB32_Premultiplied);
+        light.fill(Qt::transparent);
+        QPainter lp(&light);
+        QLinearGradient gradient(0, 0, band, 0);
+        gradient.setColorAt(0, QColor(255, 255, 255, 0));
+        gradient.setColorAt(0.5, QColor(255, 255, 220, 60));
+        gradient.setColorAt(1, QColor(255, 255, 255, 0));
+        lp.fillRect(light.rect(), gradient);
+        lp.end();
+        band_ = QPixmap::fromImage(light);
+    }
+    p.drawPixmap(x, 0, band_);
 
     QFont font("Comic Sans MS");
     font.setPixelSize(std::max(12, height() / 28));

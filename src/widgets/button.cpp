@@ -278,7 +278,7 @@ void TQulCardsButton::DrawButton(QPainter& target, bool pressed, bool focusMark)
         if (n != 0 && !FNata && FColorSB != TColorSB::DCards) {
             for (int y = 0; y <= h - 2; ++y) {
                 p.setPen(QColor::fromRgb(RecolourLineColour(MiddleLineColour(h, y), FColorSB, FKLightSB)));
-                p.drawLine(base, y, W - base - 3, y);
+                p.drawLine(base, y, W - base - 2, y);
             }
         } else {
             p.drawImage(QRect(capW, 0, W - 2 * capW, h - 1), picture("_2"));

@@ -13,7 +13,7 @@ inline constexpr int LanguageCount = 10;
 inline constexpr int UiRowCount = 405;
 inline constexpr int GameRowCount = 653;
 // Texts of this program that the family's two tables have no row for.
-inline constexpr int OwnRowCount = 4;
+inline constexpr int OwnRowCount = 9;
 
 enum class Table { Ui, Game, Own };
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <thread>
 
 #include "../paths/file_size_limit.h"
 #include "engine/table_state.h"
@@ -298,6 +299,8 @@ TEST_F(ClubFile, CycleEndEntersTheChampionsWithEqualScoresAbove) {
 
     const auto low = records::RecordSession(clb, Member("Low", 1.0, 20, 10), 6, true, run);
     EXPECT_EQ(low.Champion.ChampionPlace, 0);
+    // "Our regrets..." still shows the result that missed the list.
+    EXPECT_EQ(low.Champion.ChampionScore, 10);
     EXPECT_EQ(records::DecodeMemberLine(Club().Member(2)), Member("Low", 1.0, 20, 0));
 }
 
@@ -323,6 +326,95 @@ TEST_F(ClubFile, FailedWriteKeepsTheOldClubAndSaysSo) {
     EXPECT_EQ(result.Write, ClubWrite::Failed);
     EXPECT_EQ(Bytes(), before);
     EXPECT_EQ(records::CheckClubFile(clb, true, run).Status, ClubStatus::Ok);
+}
+
+TEST_F(ClubFile, TwoCopiesRecordingInTurnKeepEachOthersLines) {
+    // Copy A logged Ann in at place 1; copy B then records Bob above her.
+    Members({5.0});
+    ASSERT_EQ(records::DecodeMemberLine(Club().Member(1))->Name, "M1");
+    const TClubMember ann = Member("M1", 5.0);
+    ASSERT_EQ(records::RecordSession(clb, Member("Bob", 9.0), 6, false, run).Write, ClubWrite::Written);
+    // A records Ann's session with the slot it read at log-in: Bob's line stays.
+    TClubMember annAfter = ann;
+    annAfter.Rating = 6.0;
+    annAfter.GameNo = 21;
+    ASSERT_EQ(records::RecordSession(clb, annAfter, 1, false, run).Write, ClubWrite::Written);
+    const auto club = Club();
+    EXPECT_EQ(records::DecodeMemberLine(club.Member(1)), Member("Bob", 9.0));
+    EXPECT_EQ(records::DecodeMemberLine(club.Member(2)), annAfter);
+    EXPECT_EQ(club.Member(3), records::memberline::Free);
+
+    // An early leaver of copy A is found by name too.
+    ASSERT_EQ(records::DeleteMember(clb, 1, run, "M1"), ClubWrite::Written);
+    EXPECT_EQ(records::DecodeMemberLine(Club().Member(1)), Member("Bob", 9.0));
+    EXPECT_EQ(Club().Member(2), records::memberline::Free);
+    // A member whose line another copy removed is recorded anew, nothing else goes.
+    ASSERT_EQ(records::RecordSession(clb, annAfter, 2, false, run).Write, ClubWrite::Written);
+    EXPECT_EQ(records::DecodeMemberLine(Club().Member(1)), Member("Bob", 9.0));
+    EXPECT_EQ(records::DecodeMemberLine(Club().Member(2)), annAfter);
+}
+
+TEST_F(ClubFile, TwoCopiesWritingAtOnceLoseNoLine) {
+    // Each copy records its own player over and over; every write reads the
+    // file again under the lock, so both players end in the club.
+    auto copy = [&](const std::string& name, double rating) {
+        for (int k = 1; k <= 30; ++k) {
+            const int slot = k == 1 ? 6 : 1;
+            const auto result = records::RecordSession(clb, Member(name, rating + k * 0.01, 20 + k), slot, false, run);
+            EXPECT_EQ(result.Write, ClubWrite::Written) << name << " " << k;
+        }
+    };
+    std::thread a(copy, "Ann", 3.0);
+    std::thread b(copy, "Bob", 4.0);
+    a.join();
+    b.join();
+    const auto club = Club();
+    EXPECT_EQ(records::DecodeMemberLine(club.Member(1)), Member("Bob", 4.30, 50));
+    EXPECT_EQ(records::DecodeMemberLine(club.Member(2)), Member("Ann", 3.30, 50));
+    EXPECT_EQ(club.Member(3), records::memberline::Free);
+}
+
+TEST_F(ClubFile, MissingOrDamagedClubIsRestoredAndTheDamagedOneKept) {
+    for (const char* name : {"Morvane.clb", "Morvane.net"}) {
+        EXPECT_EQ(records::ShippedClubBytes(name), *paths::ReadWholeFile(Shipped / name)) << name;
+    }
+    EXPECT_TRUE(records::ShippedClubBytes("Other.clb").empty());
+
+    // Missing: the shipped club is put in its place.
+    fs::remove(clb);
+    auto restore = records::RestoreClubFile(clb);
+    EXPECT_TRUE(restore.Restored);
+    EXPECT_FALSE(restore.SetAside.has_value());
+    EXPECT_EQ(records::CheckClubFile(clb, true, run).Status, ClubStatus::Ok);
+
+    // Damaged: kept under a dated name, a fresh club in its place.
+    Members({5.0, 4.0});
+    std::string bytes = Bytes();
+    bytes[3] = 'X';
+    Put(bytes);
+    restore = records::RestoreClubFile(clb);
+    EXPECT_TRUE(restore.Restored);
+    ASSERT_TRUE(restore.SetAside.has_value());
+    EXPECT_EQ(restore.SetAside->parent_path(), dir);
+    EXPECT_TRUE(restore.SetAside->filename().string().starts_with("Morvane.clb.damaged-"));
+    EXPECT_EQ(paths::ReadWholeFile(*restore.SetAside), bytes);
+    EXPECT_EQ(Bytes(), *paths::ReadWholeFile(Shipped / "Morvane.clb"));
+
+    // Damaged again within the same second: the first kept file stays.
+    Put(bytes + "more");
+    const auto again = records::RestoreClubFile(clb);
+    ASSERT_TRUE(again.SetAside.has_value());
+    EXPECT_NE(*again.SetAside, *restore.SetAside);
+    EXPECT_EQ(paths::ReadWholeFile(*restore.SetAside), bytes);
+    EXPECT_EQ(paths::ReadWholeFile(*again.SetAside), bytes + "more");
+
+    // A valid club found under the lock is left alone.
+    Members({7.0});
+    const std::string valid = Bytes();
+    restore = records::RestoreClubFile(clb);
+    EXPECT_TRUE(restore.Restored);
+    EXPECT_FALSE(restore.SetAside.has_value());
+    EXPECT_EQ(Bytes(), valid);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <thread>
 
 #include "../paths/file_size_limit.h"
 #include "paths/atomic_file.h"
@@ -178,6 +179,37 @@ TEST_F(HistoryFiles, EditedFileIsDroppedAndOverwrittenByTheNextRecording) {
     EXPECT_EQ(Check(1).Records, 1);
     EXPECT_TRUE(Check(1).Valid);
     EXPECT_EQ(Lines(1).size(), 3u);
+    // The edited file is kept beside the new one, as it was.
+    std::vector<fs::path> kept;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().filename().string().starts_with(File(1).filename().string() + ".damaged-")) {
+            kept.push_back(entry.path());
+        }
+    }
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(paths::ReadWholeFile(kept[0]), bytes);
+}
+
+TEST_F(HistoryFiles, TwoCopiesAppendingAtOnceLoseNoRecord) {
+    // Two copies of the program on one folder: each append reads the file
+    // again under the lock, so no record overwrites another.
+    constexpr int PerCopy = 25;
+    auto copy = [&](const char* name) {
+        for (int k = 0; k < PerCopy; ++k) {
+            const HisStr entry{name, 1, k, 0.0, 0};
+            EXPECT_TRUE(records::AppendHistory(folder, "Morvane", std::span(&entry, 1), When).Saved);
+        }
+    };
+    std::thread a(copy, "Ann");
+    std::thread b(copy, "Bob");
+    a.join();
+    b.join();
+    int total = 0;
+    for (const auto& file : records::ListHistoryFiles(folder, "Morvane")) {
+        EXPECT_TRUE(file.Check.Valid) << file.Number;
+        total += file.Check.Records;
+    }
+    EXPECT_EQ(total, 2 * PerCopy);
 }
 
 TEST_F(HistoryFiles, ListingStopsAtTheFirstGap) {

@@ -122,6 +122,45 @@ TEST_F(SettingsFile, EveryFieldSurvivesSaveAndLoad) {
     EXPECT_EQ(settings::LoadSettings(file), TSettings{});
 }
 
+TEST_F(SettingsFile, LoadSaysWhetherTheFileWasWholeMissingOrDamaged) {
+    using settings::SettingsFileState;
+    EXPECT_EQ(settings::LoadSettingsFile(file).State, SettingsFileState::Missing);
+
+    const TSettings changed = EveryFieldChanged();
+    const auto good = SplitCrLf(settings::BuildSettingsText(changed));
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        SettingsFileState state;
+    };
+    auto shortFile = good;
+    shortFile.pop_back();
+    auto badLabel = good;
+    badLabel[8] = "<# Fnts>";
+    auto emptyFont = good;
+    emptyFont[10] = "";
+    auto shortBack = good;
+    shortBack[5] = "07";
+    auto longer = good;
+    longer.push_back("extra");
+    const Case cases[] = {
+        {"whole", good, SettingsFileState::Read},
+        {"a line short", shortFile, SettingsFileState::Damaged},
+        {"a label changed", badLabel, SettingsFileState::Damaged},
+        {"a font name emptied", emptyFont, SettingsFileState::Damaged},
+        {"back line cut", shortBack, SettingsFileState::Damaged},
+        {"a line too many", longer, SettingsFileState::Damaged},
+        {"nothing", {}, SettingsFileState::Damaged},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(paths::WriteFileAtomic(file, JoinCrLf(c.lines)));
+        const auto load = settings::LoadSettingsFile(file);
+        EXPECT_EQ(load.State, c.state) << c.what;
+        // Whatever the state, the values are what the reader takes.
+        EXPECT_EQ(load.Settings, settings::ReadSettingsText(JoinCrLf(c.lines))) << c.what;
+    }
+}
+
 TEST(SettingsText, EveryLanguageAndSoundChoiceReadsBack) {
     for (int lang = 0; lang <= 20; ++lang) {
         for (const bool sound : {false, true}) {

@@ -14,6 +14,8 @@
 #include "records/history.h"
 #include "shell/dialogs.h"
 #include "shell/fonts.h"
+#include "shell/session_records.h"
+#include "paths/file_lock.h"
 #include "shell_support.h"
 
 namespace {
@@ -31,39 +33,151 @@ public slots:
     void Open(const QUrl& url) { Urls.push_back(url); }
 };
 
-TEST(FormStart, MissingOrDamagedClubFileStopsTheProgramWithItsMessage) {
-    struct Case {
-        const char* file;
-        bool remove;
-        const char* message;
-    };
-    const Case cases[] = {
-        {"Morvane.net", true, "Can`t find the file \""},
-        {"Morvane.clb", false, "The incorrect file \""},
-    };
-    for (const Case& c : cases) {
-        DataDir data;
-        const auto path = data.Path() / c.file;
-        if (c.remove) {
-            std::filesystem::remove(path);
-        } else {
-            // One character of member line 3 changed: the sums no longer match.
-            QFile file(QString::fromStdString(path.string()));
-            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-            QByteArray bytes = file.readAll();
-            const qsizetype line3 = 2 * 61;
-            bytes[line3 + 3] = 'X';
-            file.seek(0);
-            file.write(bytes);
+// The files named "<name>.damaged-..." kept in the data folder.
+std::vector<std::filesystem::path> KeptAside(const DataDir& data, const std::string& name) {
+    std::vector<std::filesystem::path> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(data.Path())) {
+        if (entry.path().filename().string().starts_with(name + ".damaged-")) {
+            kept.push_back(entry.path());
         }
-        QString message;
-        AnswerMessage(&message, QMessageBox::Ok);
+    }
+    return kept;
+}
+
+TEST(FormStart, MissingClubFileIsPutBackFromTheShippedOne) {
+    DataDir data;
+    const auto path = data.Path() / "Morvane.net";
+    std::filesystem::remove(path);
+    shell::TForm1 form;
+    Start(form);
+    // No question and no stop: the first paint's steps ran through.
+    EXPECT_TRUE(form.StartupDone);
+    EXPECT_FALSE(form.Stopped);
+    EXPECT_EQ(ReadFileText(path), ReadFileText(std::filesystem::path(MORVANE_CLUB_DIR) / "Morvane.net"));
+}
+
+TEST(FormStart, DamagedClubFileIsRefusedKeptAsideAndAFreshClubStarts) {
+    DataDir data;
+    const auto path = data.Path() / "Morvane.clb";
+    // One character of member line 3 changed: the sums no longer match.
+    QFile file(QString::fromStdString(path.string()));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    const qsizetype line3 = 2 * 61;
+    bytes[line3 + 3] = 'X';
+    file.seek(0);
+    file.write(bytes);
+    file.close();
+
+    QString message;
+    AnswerMessage(&message, QMessageBox::Ok);
+    shell::TForm1 form;
+    Start(form);
+    EXPECT_TRUE(form.StartupDone);
+    EXPECT_FALSE(form.Stopped);
+    const auto kept = KeptAside(data, "Morvane.clb");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(ReadFileText(kept[0]).toLatin1(), bytes);
+    EXPECT_EQ(message, "The incorrect file \"" + QString::fromStdString(path.string()) + "\"!\n" +
+                           "The damaged file is kept as \"" + QString::fromStdString(kept[0].string()) +
+                           "\".\nA new club starts.");
+    EXPECT_EQ(ReadFileText(path), ReadFileText(std::filesystem::path(MORVANE_CLUB_DIR) / "Morvane.clb"));
+    EXPECT_TRUE(form.MenuButtons().ClubButton(1)->isVisible() || form.TitleShown);
+}
+
+TEST(FormStart, DamagedSettingsFileIsToldOnceAndKeptAside) {
+    DataDir data;
+    const auto ini = data.Path() / "Morvane.ini";
+    const QString damaged = "<# General>\r\n1#1\r\n<# Cards>\r\n";
+    {
+        QFile file(QString::fromStdString(ini.string()));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(damaged.toLatin1());
+    }
+    QString message;
+    AnswerMessage(&message, QMessageBox::Ok);
+    {
         shell::TForm1 form;
         Start(form);
-        EXPECT_TRUE(form.Stopped) << c.file << " startup " << form.StartupDone << " first " << form.FirstPaint;
-        EXPECT_FALSE(form.isVisible());
-        EXPECT_EQ(message, QString(c.message) + QString::fromStdString(path.string()) + "\"!");
+        EXPECT_TRUE(form.StartupDone);
+        const auto kept = KeptAside(data, "Morvane.ini");
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(ReadFileText(kept[0]), damaged);
+        EXPECT_EQ(message, "The settings file was damaged; the default settings are used.\n"
+                           "The damaged file is kept as \"" + QString::fromStdString(kept[0].string()) + "\".");
+        EXPECT_TRUE(form.close());
     }
+    // The next start finds a whole file and says nothing (an unanswered
+    // message would hold the start-up).
+    EXPECT_EQ(settings::LoadSettingsFile(ini).State, settings::SettingsFileState::Read);
+    shell::TForm1 again;
+    Start(again);
+    EXPECT_TRUE(again.StartupDone);
+    EXPECT_EQ(KeptAside(data, "Morvane.ini").size(), 1u);
+}
+
+TEST(FormStart, SecondCopyOnTheFolderAsksAndPlaysOnWithoutSavingSettings) {
+    for (const bool playOn : {true, false}) {
+        DataDir data;
+        const paths::TFileLock firstCopy(data.Path() / "Morvane.lock", 0);
+        ASSERT_TRUE(firstCopy.Held());
+        const QString before = ReadFileText(data.Path() / "Morvane.ini");
+        QString message;
+        AnswerMessage(&message, playOn ? QMessageBox::Yes : QMessageBox::No);
+        shell::TForm1 form;
+        Start(form);
+        EXPECT_EQ(message, "Another copy of the game is using the folder \"" +
+                               QString::fromStdString(data.Path().string()) +
+                               "\".\nPlay on without saving the settings?");
+        EXPECT_EQ(form.StartupDone, playOn);
+        EXPECT_EQ(form.Stopped, !playOn);
+        if (playOn) {
+            EXPECT_TRUE(form.SettingsSaveOff);
+            form.Settings.CardStyle = (form.Settings.CardStyle + 1) % 10;
+            EXPECT_TRUE(form.close());
+        }
+        EXPECT_EQ(ReadFileText(data.Path() / "Morvane.ini"), before) << playOn;
+    }
+}
+
+TEST(FormStart, OnlyCopyOnTheFolderSavesItsSettings) {
+    DataDir data;
+    shell::TForm1 form;
+    Start(form);
+    ASSERT_TRUE(form.StartupDone);
+    EXPECT_FALSE(form.SettingsSaveOff);
+    // While it runs, a second copy finds the folder taken.
+    EXPECT_FALSE(paths::TFileLock(data.Path() / "Morvane.lock", 0).Held());
+    form.Settings.CardStyle = 7;
+    EXPECT_TRUE(form.close());
+    EXPECT_EQ(settings::LoadSettings(data.Path() / "Morvane.ini").CardStyle, 7);
+}
+
+TEST(SessionRecords, FailedHistoryWriteSaysSo) {
+    DataDir data;
+    club::TPlayerRecord player{"Ann", *records::EncodePassword("a"), 0.0};
+    records::TClubRun run;
+    shell::TSessionRecords recorder(player, run);
+    // "History" is a plain file here, so no folder can be made.
+    QFile plain(QString::fromStdString((data.Path() / "History").string()));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    recorder.HistoryDir = data.Path() / "History" / "sub";
+    recorder.HistoryBase = "Morvane";
+    int errors = 0;
+    recorder.OnHistoryError = [&] { ++errors; };
+    engine::SessionSummary summary;
+    summary.PlayerName = "Ann";
+    summary.SessionGames = 2;
+    recorder.WriteHistory(summary);
+    EXPECT_EQ(errors, 1);
+    EXPECT_FALSE(recorder.LastHistorySaved());
+    EXPECT_STREQ(shell::HistoryErrorText, "Cann`t save history!");
+
+    recorder.HistoryDir = data.Path() / "Records";
+    recorder.WriteHistory(summary);
+    EXPECT_EQ(errors, 1);
+    EXPECT_TRUE(recorder.LastHistorySaved());
 }
 
 TEST(FormStart, TitleLeavesOnAKeyAndTheMenuShowsTheClub) {

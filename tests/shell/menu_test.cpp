@@ -80,7 +80,7 @@ TEST(MenuScreen, SmallAndLargeWindowPiecesHintsAndTicks) {
         EXPECT_EQ(menu->RxGIFAn2()->currentFrameNumber(), 1);
         EXPECT_EQ(menu->RxGIFAn1()->state(), QMovie::NotRunning);
         // The flames move with Timer1.
-        EXPECT_EQ(form.Timer1().interval(), 20);
+        EXPECT_EQ(form.Timer1().interval(), shell::TMenuScreen::TickMs);
         const int phase = menu->FlamePhase();
         EXPECT_TRUE(WaitUntil([&] { return menu->FlamePhase() != phase; }, 2000));
         // A click on the tournament icon asks to log in first.

@@ -17,7 +17,7 @@ using words::Table;
 
 // The rows this game shows.
 const std::vector<int> UsedUiRows = {
-    0, 2, 3, 4, 5, 6, 7, 19, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 32, 33, 34, 38, 39, 40, 42,
+    0, 2, 3, 4, 5, 6, 7, 8, 19, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 32, 33, 34, 38, 39, 40, 42,
     43, 44, 45, 46, 47, 48, 49, 50, 51, 53, 54, 55, 56, 57, 58, 59, 61, 65, 66, 67, 68, 69, 70,
     71, 72, 73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 83, 84, 85, 86, 87, 88, 89, 90, 91, 92, 93,
     96, 97, 98, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 132, 139, 140, 141,
@@ -159,6 +159,14 @@ TEST_F(WordTables, TellingRowsInAllTenLanguages) {
                          "¡No se pueden guardar opciones!", "無法保存選項！",
                          "Impossibile salvare le opzioni!", "Možnosti nelze uložit!",
                          "オプションを保存できません！", "옵션을 저장할 수 없습니다!"}},
+        // The club list's heading when it shows the rating.
+        {Table::Ui, 8, {" The members of club    Games   Rating ", " Члены клуба            Игры  Рейтинг ",
+                        " Clubmitglieder         Spiele  Wertung ", " Membres du club        Parties    Cote ",
+                        " Miembros del club      Partidas Clasific. ",
+                        " 俱樂部成員                  局數       積分 ",
+                        " Membri del club        Partite  Valutaz. ", " Členové klubu          Hry  Hodnocení ",
+                        " クラブメンバー                ゲーム   レーティング ",
+                        " 클럽 회원                  게임      레이팅 "}},
         {Table::Game, 7, {"Game", "Кон", "Spiel", "Jeu", "Juego", "遊戲", "Gioco", "Hra",
                           "ゲーム", "게임"}},
         {Table::Game, 439, {"Rummy!", "Рамми!", "Rummy!", "Rami!", "¡Rummy!", "拉米", "Rummy!",
