@@ -333,7 +333,12 @@ private:
                 }
                 request.append(buffer, static_cast<std::size_t>(n));
             }
-            ++requests_;
+            // Only the library downloads count: the window's own start-up
+            // requests (remote configuration, playlist) are not the test's.
+            const std::string line = request.substr(0, request.find("\r\n"));
+            if (line.find(".dll ") != std::string::npos) {
+                ++requests_;
+            }
             const bool found = request.rfind("GET " + path_ + " ", 0) == 0;
             const QByteArray body = found ? body_ : QByteArray("missing");
             const QByteArray head = QByteArray(found ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n") +
@@ -502,8 +507,25 @@ TEST(OptionsDialog, ComputerStrengthIsKeptAndSeatsTheOwnTableOnly) {
         shell::TForm1 form;
         Start(form);
         EXPECT_EQ(form.Extra.ComputerStrength, "easy");
+        // A rated account: the window keeps the table's state in step with
+        // it, and the menu ends rated play, so the state is set once the
+        // menu shows.
+        QTest::mouseClick(form.TitleScreen(), Qt::LeftButton, {}, form.TitleScreen()->rect().center());
+        form.Account().AccountState = 3;
         form.Game().State().AccountState = 3;
-        NewPlayerSession(form, "Rated", "ab");
+        shelltest::WhenModal([](QWidget* modal) {
+            auto* dialog = qobject_cast<shell::TFormPassword*>(modal);
+            if (!dialog) {
+                modal->close();
+                return;
+            }
+            dialog->Edit1->setText("Rated");
+            QTest::keyClicks(dialog->Edit2, "ab");
+            QTest::keyClicks(dialog->Edit3, "ab");
+            QTest::mouseClick(dialog->Button1, Qt::LeftButton);
+        });
+        QTest::mouseClick(form.MenuButtons().NewPlayerButton(), Qt::LeftButton, {},
+                          form.MenuButtons().NewPlayerButton()->rect().center());
         ASSERT_TRUE(form.Game().State().GameActive);
         EXPECT_EQ(form.SeatStrength(), computer::Strength::Standard);
     }
