@@ -1,5 +1,7 @@
 #include "online/service_wait.h"
 
+#include "media/radio_files.h"
+
 namespace online {
 
 void KeepPaintingUntil(const std::atomic<bool>& finished) {
@@ -16,6 +18,14 @@ void FetchAsync(QObject* context, const std::string& url, std::function<void(con
     RunAsync<TServiceAnswer>(
         context, [url, maxBytes] { return GetFile(url, maxBytes); },
         [done = std::move(done)](TServiceAnswer answer) { done(answer); });
+}
+
+media::TFetch MediaFetch(QObject* owner) {
+    return [owner](const std::string& url, media::TFetchDone done) {
+        FetchAsync(owner, url, [done = std::move(done)](const TServiceAnswer& answer) {
+            done(media::TFetchResult{answer.Ok, answer.Ok ? answer.Body : std::string(), answer.Error});
+        }, media::MaxListBytes);
+    };
 }
 
 }  // namespace online

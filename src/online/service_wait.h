@@ -19,6 +19,8 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+
+#include "media/fetch.h"
 #include <string>
 #include <thread>
 #include <type_traits>
@@ -71,5 +73,9 @@ void RunAsync(QObject* context, std::function<T()> work, std::function<void(T)> 
 // Get this address; the bytes or an error come back on the GUI thread.
 void FetchAsync(QObject* context, const std::string& url, std::function<void(const TServiceAnswer&)> done,
                 std::size_t maxBytes = MaxFileBytes);
+
+// The fetch the music player and the radio take: FetchAsync, bounded to a
+// station list's size, answering as long as `owner` lives.
+media::TFetch MediaFetch(QObject* owner);
 
 }  // namespace online

@@ -28,7 +28,6 @@
 #include "online/service_requests.h"
 #include "online/service_wait.h"
 #include "online/world_top.h"
-#include "media/fetch_thread.h"
 #include "media/music_player.h"
 #include "media/radio.h"
 #include "radio/form_radio.h"
@@ -203,7 +202,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), club_(paths::ComputerClubFile
     connect(&timer1_, &QTimer::timeout, this, &TForm1::Timer1Timer);
     SyncTimer();
 
-    Fetch = media::ThreadFetch(this);
+    Fetch = online::MediaFetch(this);
     timer2_.setInterval(55);
     connect(&timer2_, &QTimer::timeout, this, &TForm1::Timer2Timer);
     musicPlayer_ = new media::TMusicPlayer(this);

@@ -18,7 +18,7 @@
 #include <sstream>
 
 #include "media/effects.h"
-#include "media/fetch_thread.h"
+#include "online/service_wait.h"
 #include "media/music_player.h"
 #include "media/radio.h"
 #include "service_harness.h"
@@ -107,7 +107,7 @@ TEST_F(MediaService, PlayerBuildsFromThePlaylistAndMovesToTheNextSong) {
     window.resize(1520, 1000);
     media::TMusicPlayer player(&window);
     QSignalSpy built(&player, &media::TMusicPlayer::Built);
-    player.LoadPlaylist(media::ThreadFetch(&window), QString::fromStdString(Base()) + "musik/");
+    player.LoadPlaylist(online::MediaFetch(&window), QString::fromStdString(Base()) + "musik/");
     ASSERT_TRUE(Spin([&] { return built.count() == 1; }, 10000));
     const media::TMyMediaPL& pl = player.State();
     EXPECT_TRUE(pl.Create);
@@ -186,7 +186,7 @@ TEST_F(MediaService, PlayerVolumeClicksAndShortOrMissingPlaylists) {
     QSignalSpy built(&missing, &media::TMusicPlayer::Built);
     bool answered = false;
     media::TFetch fetch = [&](const std::string& url, media::TFetchDone done) {
-        media::ThreadFetch(&window)(url, [&, done](media::TFetchResult r) {
+        online::MediaFetch(&window)(url, [&, done](media::TFetchResult r) {
             answered = true;
             done(std::move(r));
         });
@@ -207,7 +207,7 @@ protected:
     }
     void Check(bool fromServer, const std::string& base) {
         QSignalSpy checked(radio_.get(), &media::TRadioControl::Checked);
-        radio_->CheckRadio(fromServer, media::ThreadFetch(radio_.get()), base);
+        radio_->CheckRadio(fromServer, online::MediaFetch(radio_.get()), base);
         ASSERT_TRUE(Spin([&] { return checked.count() >= 1; }, 15000));
     }
     std::unique_ptr<QTemporaryDir> parent_, data_;
