@@ -934,6 +934,9 @@ bool TForm1::OpenLanSession(const TFormPassword& dialog) {
         connect(lanHost_.get(), &net::LanHostSession::ChatLineArrived, this, &TForm1::ChatArrived);
         connect(lanHost_.get(), &net::LanHostSession::ConnectionLost, this,
                 [this](netproto::LanLoss loss, const QString&) { LanLost(loss); });
+        // What the link refused or noticed goes to the program's log.
+        connect(lanHost_.get(), &net::LanHostSession::LogLine, this,
+                [](const QString& line) { qInfo("LAN: %s", qPrintable(line)); });
         QString error;
         if (!lanHost_->Listen(LanListenAddress, port, ownName, &error)) {
             waitDialog_ = nullptr;
@@ -949,6 +952,8 @@ bool TForm1::OpenLanSession(const TFormPassword& dialog) {
         connect(lanJoin_.get(), &net::LanJoinSession::ConnectionLost, this,
                 [this](netproto::LanLoss loss, const QString&) { LanLost(loss); });
         connect(lanJoin_.get(), &net::LanJoinSession::SessionEnded, this, [this] { SetChatOpen(false); });
+        connect(lanJoin_.get(), &net::LanJoinSession::LogLine, this,
+                [](const QString& line) { qInfo("LAN: %s", qPrintable(line)); });
         // The host's deal may follow the seat in the same read: the table
         // must be laid out before this signal returns.
         connect(
