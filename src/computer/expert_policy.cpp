@@ -1,7 +1,5 @@
 #include "expert_policy.h"
 
-#include <algorithm>
-
 #include "computer/move_policy.h"
 #include "engine/rules.h"
 
