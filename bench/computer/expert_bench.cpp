@@ -1,5 +1,6 @@
-// The expert computer's decision time: the sampling search at real decision
-// points of self-play rounds, one decision per iteration. Besides the mean,
+// The expert computer's decision time at real decision points of self-play
+// rounds, one decision per iteration (a discard weighs its candidates in
+// every dealt world). Besides the mean,
 // each run reports the median and the 99th percentile of one decision, in
 // thread CPU time (one core's work, whatever else runs on the machine) and
 // in wall time.
@@ -86,7 +87,7 @@ void ExpertDecision(benchmark::State& bench) {
 BENCHMARK(ExpertDecision)
     ->Arg(computer::ExpertOptions{}.Samples)
     ->Arg(4)
-    ->Arg(24)
+    ->Arg(32)
     ->Iterations(600)
     ->Unit(benchmark::kMillisecond);
 

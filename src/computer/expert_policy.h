@@ -1,10 +1,14 @@
-// The expert computer: a sampling search over what the seat cannot see. For
-// each decision it deals the unseen cards to the other hands and the stock in
-// ways that agree with what it knows, plays every candidate move forward to
-// the end of the round with the standard policy at all three seats, and
-// chooses the move with the best average score when it beats the standard
-// policy's move clearly enough. It reads only its own
-// knowledge of the table (seat_knowledge.h), never the hidden cards.
+// The expert computer. It judges its hand as the standard policy does, with
+// two changes that win rounds against standard seats:
+// - its melds stay in hand until the whole hand can leave in one turn: a meld
+//   on the table gives the others cards to lay off and lets them out sooner;
+// - of the cards it can give back at little cost to its hand, it gives the
+//   one the next seat is least likely to take. For that it deals the cards it
+//   cannot see to the other hands and the stock in many ways that agree with
+//   what it knows, and counts the worlds in which the next seat's standard
+//   policy would take the card.
+// It reads only its own knowledge of the table (seat_knowledge.h), never the
+// hidden cards.
 #pragma once
 
 #include <cstdint>
@@ -15,31 +19,27 @@
 #include "engine/events.h"
 #include "engine/move.h"
 #include "engine/rummy_game.h"
+#include "engine/table_state.h"
 
 namespace computer {
 
 struct ExpertOptions {
-    // Worlds dealt per decision; every candidate is played in each of them,
-    // so the candidates are compared on the same cards.
-    int Samples = 12;
-    // Discards searched besides the standard policy's own choice: the best
-    // ones by the hand score.
-    int Discards = 3;
-    // Table operations after which a rollout is scored as a dead heat.
-    int RolloutLimit = 600;
-    // A move other than the standard policy's is chosen only when its mean
-    // gain over it, world by world, exceeds this many standard errors: the
-    // best of a few noisy averages is otherwise mostly luck.
-    double Confidence = 2.0;
+    // Worlds dealt per discard.
+    int Samples = 16;
     // Each other hand of a world is the best of this many draws (DealWorld).
-    int HandChoices = 4;
+    int HandChoices = 2;
+    // A discard whose hand score is within CloseMargin of the best one is as
+    // good as the best (the score counts one out as 10,000). One within
+    // WideMargin (one group less waiting well) is given back only when the
+    // share of worlds in which the next seat takes it is lower by WideCost.
+    std::int32_t CloseMargin = 10'000;
+    std::int32_t WideMargin = 5'000'000;
+    double WideCost = 0.5;
 };
 
-// The moves worth searching at this point of the seat's turn: the standard
-// policy's move first, then the other draw, every new meld and lay-off the
-// table accepts, and the best few discards. Every move is one the engine
-// accepts.
-std::vector<engine::Move> ExpertCandidates(const SeatKnowledge& knowledge, const ExpertOptions& options);
+// The share of `worlds` in which the seat after `seat`, playing the standard
+// policy, would take `card` had `seat` just given it back.
+double FeedShare(const std::vector<engine::TableState>& worlds, int seat, const engine::CardSlot& card);
 
 // The expert's decision.
 engine::Move ExpertMove(const SeatKnowledge& knowledge, const ExpertOptions& options,

@@ -126,7 +126,9 @@ bool EndLooksNear(const TableState& state, int seat) {
     return false;
 }
 
-std::uint8_t PlayChoice(const TableState& state, Selection& sel, int seat) {
+// With `holdAll` the melds stay in hand, however near the end looks, until
+// the whole hand can leave it.
+std::uint8_t PlayChoice(const TableState& state, Selection& sel, int seat, bool holdAll = false) {
     const int count = state.HandCount[seat];
     // The last card is always discarded, never laid off.
     if (count <= 1) {
@@ -154,7 +156,7 @@ std::uint8_t PlayChoice(const TableState& state, Selection& sel, int seat) {
             current = split;
         }
     }
-    if (!wholeHand && (best == AllPlaceable || (AnyClose(current) && EndLooksNear(state, seat)))) {
+    if (!wholeHand && (best == AllPlaceable || (!holdAll && AnyClose(current) && EndLooksNear(state, seat)))) {
         if (const int slot = PlaceIfFits(state, sel, seat, current)) {
             return static_cast<std::uint8_t>(slot);
         }
@@ -194,17 +196,29 @@ std::vector<std::pair<std::int32_t, int>> ScoredDiscards(const TableState& state
     return scored;
 }
 
-engine::Move ComputerMove(const TableState& state, int seat) {
+namespace {
+
+engine::Move MoveOf(const TableState& state, int seat, bool holdAll) {
     Selection sel;
     if (engine::IsDrawPhase(state.TurnPhase)) {
         return engine::Move::Take(static_cast<engine::DrawSource>(ComputerDecide(state, sel, seat, 1)));
     }
-    const int slot = ComputerDecide(state, sel, seat, 2);
+    const int slot = PlayChoice(state, sel, seat, holdAll);
     const std::vector<engine::CardCode> cards = engine::SelectedCards(state, sel, seat);
     if (slot == 0) {
         return engine::Move::Discard(cards.empty() ? state.HandCards[seat][1] : cards[0]);
     }
     return engine::Move::Lay(cards, static_cast<engine::SelectionKind>(sel.SelKind), slot);
+}
+
+}  // namespace
+
+engine::Move ComputerMove(const TableState& state, int seat) {
+    return MoveOf(state, seat, false);
+}
+
+engine::Move HoldingMove(const TableState& state, int seat) {
+    return MoveOf(state, seat, true);
 }
 
 int ComputerPlace(const TableState& state, Selection& sel, int seat, const TBestSplit& split) {

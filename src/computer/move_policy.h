@@ -38,6 +38,11 @@ std::vector<std::pair<std::int32_t, int>> ScoredDiscards(const engine::TableStat
 // The decision of `seat` in its draw or play phase as the move it makes.
 engine::Move ComputerMove(const engine::TableState& state, int seat);
 
+// The standard decision, except that melds stay in hand until the whole
+// hand can leave it in this turn: the standard computer lays them once the
+// end looks near, which lets the others lay off on them and go out sooner.
+engine::Move HoldingMove(const engine::TableState& state, int seat);
+
 // Selects the first group of `split` whose Close is set and answers its table
 // slot: a new meld (three cards or more) goes three slots after the last card
 // on the table, a card lays off where LayOffSlot puts it (the group's second

@@ -231,35 +231,85 @@ TEST(ExpertSeat, NeverReadsHiddenCards) {
     EXPECT_GT(hiddenChanged, static_cast<int>(snaps.size()) / 2);
 }
 
-TEST(ExpertSeat, EveryCandidateAndEveryChoiceIsAcceptedByTheEngine) {
+TEST(ExpertSeat, EveryChoiceIsAcceptedByTheEngine) {
     // Positions from tables of all three strengths: thousands of decisions.
     const std::vector<Snapshot> snaps =
         Snapshots(3, {Strength::Easy, Strength::Standard, Strength::Easy}, 150);
     ASSERT_GT(snaps.size(), 3000u);
     Judge judge;
     ExpertOptions options;
-    options.Samples = 1;
+    options.Samples = 2;
     std::mt19937_64 rng(5);
-    int searched = 0;
-    for (std::size_t i = 0; i < snaps.size(); ++i) {
-        const Snapshot& snap = snaps[i];
+    int differs = 0;
+    for (const Snapshot& snap : snaps) {
         computer::PileMemory memory;
         for (const auto& [seat, card] : snap.Takes) memory.NoteTake(seat, card);
         const SeatKnowledge k = computer::KnowledgeOf(snap.State, snap.Seat, &memory);
-        const std::vector<Move> candidates = computer::ExpertCandidates(k, options);
-        ASSERT_FALSE(candidates.empty());
-        EXPECT_EQ(candidates.front(), computer::ComputerMove(snap.State, snap.Seat))
-            << "the standard move is always among the candidates, first";
-        for (const Move& m : candidates) {
-            EXPECT_EQ(judge.Check(snap, m), MoveCheck::Ok) << MoveText(m);
-        }
-        searched += candidates.size() > 1 ? 1 : 0;
-        if (i % 8 == 0) {
-            const Move chosen = computer::ExpertMove(k, options, rng);
-            EXPECT_EQ(judge.Check(snap, chosen), MoveCheck::Ok) << MoveText(chosen);
-        }
+        const Move chosen = computer::ExpertMove(k, options, rng);
+        EXPECT_EQ(judge.Check(snap, chosen), MoveCheck::Ok) << MoveText(chosen);
+        differs += chosen != computer::ComputerMove(snap.State, snap.Seat) ? 1 : 0;
     }
-    EXPECT_GT(searched, static_cast<int>(snaps.size()) / 2);
+    // It is not the standard computer under another name.
+    EXPECT_GT(differs, static_cast<int>(snaps.size()) / 50);
+}
+
+TEST(ExpertSeat, KeepsMeldsInHandUntilTheWholeHandCanGo) {
+    struct Case { const char* hand; int stockNext; int otherCount; bool standardLays; bool expertLays; };
+    const Case cases[] = {
+        // The end looks near to the standard computer, which lays the sevens.
+        {"7h 7d 7c 2s 4d Qc", 35, 5, true, false},
+        {"7h 7d 7c 2s 4d Qc", 30, 2, true, false},
+        {"7h 7d 7c 2s 4d Qc", 30, 5, false, false},
+        // The whole hand but one card goes out: both lay it down.
+        {"7h 7d 7c 2s 3s 4s Qc", 30, 5, true, true},
+        {"7h 7d 7c 2s 3s 4s", 30, 5, true, true},
+    };
+    for (const Case& c : cases) {
+        Position p;
+        p.Hand(1, c.hand);
+        p.s.HandCount[2] = static_cast<std::uint8_t>(c.otherCount);
+        p.s.HandCount[3] = 6;
+        p.s.StockNext = static_cast<std::uint8_t>(c.stockNext);
+        p.s.StockCount = static_cast<std::uint8_t>(53 - c.stockNext);
+        p.s.TurnPhase = PlayPhase(1);
+        EXPECT_EQ(computer::ComputerMove(p.s, 1).Kind == MoveKind::Lay, c.standardLays) << c.hand;
+        EXPECT_EQ(computer::HoldingMove(p.s, 1).Kind == MoveKind::Lay, c.expertLays) << c.hand;
+        std::mt19937_64 rng(3);
+        const Move expert = computer::ExpertMove(computer::KnowledgeOf(p.s, 1, nullptr), {}, rng);
+        EXPECT_EQ(expert.Kind == MoveKind::Lay, c.expertLays) << c.hand;
+    }
+}
+
+TEST(ExpertSeat, GivesBackTheCardTheNextSeatCannotUse) {
+    // The expert's two lone court cards weigh the same; the standard computer
+    // gives back the one in the lower slot, the king of clubs. The next seat
+    // was seen taking two kings (or two queens) from the pile.
+    struct Case { const char* taken; const char* nextHand; const char* expected; };
+    const Case cases[] = {
+        {"Kh Ks", "Kh Ks 2d 5c 9d 10c 6d", "Qd"},
+        {"Qh Qs", "Qh Qs 2d 5c 9d 10c 6d", "Kc"},
+    };
+    for (const Case& c : cases) {
+        Position p;
+        p.Hand(1, "Kc Qd 2h 3h 4h 7s 8s 9s");
+        p.Hand(2, c.nextHand);
+        p.Hand(3, "3d 4d 5s 6s 8c 8d Jc");
+        p.Pile("Jd");
+        p.s.TurnPhase = PlayPhase(1);
+        ASSERT_EQ(MoveText(computer::ComputerMove(p.s, 1)), "discard Kc");
+        computer::PileMemory memory;
+        for (const CardCode& card : Cards(c.taken)) memory.NoteTake(2, card);
+        const SeatKnowledge k = computer::KnowledgeOf(p.s, 1, &memory);
+        std::mt19937_64 rng(11);
+        EXPECT_EQ(MoveText(computer::ExpertMove(k, {}, rng)), std::string("discard ") + c.expected)
+            << c.taken;
+        // The same knowledge, whatever the worlds dealt: the next seat takes
+        // the card that makes its set every time.
+        std::vector<TableState> worlds;
+        for (int i = 0; i < 8; ++i) worlds.push_back(computer::DealWorld(k, rng));
+        const CardCode feeds = Cards(c.taken).front().Rank == C("Kc").Rank ? C("Kc") : C("Qd");
+        EXPECT_EQ(computer::FeedShare(worlds, 1, MakeCardSlot(feeds, 1)), 1.0) << c.taken;
+    }
 }
 
 TEST(SelfPlayStrengths, EasyAndExpertSeatsPlayWholeRoundsCleanly) {
