@@ -1,6 +1,8 @@
 #include "shell/fonts.h"
 
 #include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
 
 namespace shell {
 
@@ -30,6 +32,26 @@ void InstallFontSubstitutions() {
         QFont::removeSubstitutions(family);
         QFont::insertSubstitutions(family, FontStandIns(family));
     }
+}
+
+QFont ScalableAt(const QFont& font, qreal devicePixelRatio) {
+    if (devicePixelRatio == 1.0) {
+        return font;
+    }
+    const QFontInfo shown(font);
+    if (QFontDatabase::isSmoothlyScalable(shown.family(), shown.styleName())) {
+        return font;
+    }
+    QStringList families = FontStandIns(font.family());
+    families << "DejaVu Sans Mono";
+    for (const QString& family : families) {
+        if (QFontDatabase::hasFamily(family) && QFontDatabase::isSmoothlyScalable(family)) {
+            QFont scalable = font;
+            scalable.setFamilies({family});
+            return scalable;
+        }
+    }
+    return font;
 }
 
 }  // namespace shell

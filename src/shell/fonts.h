@@ -4,6 +4,7 @@
 // without boxes.
 #pragma once
 
+#include <QFont>
 #include <QString>
 #include <QStringList>
 
@@ -13,5 +14,10 @@ namespace shell {
 QStringList FontStandIns(const QString& family);
 // Registers the stand-ins with QFont::insertSubstitutions; once per run.
 void InstallFontSubstitutions();
+// The font itself at a device pixel ratio of 1; above it, a bitmap face
+// (FixedSys's Terminus has only a few pixel sizes, so a scaled screen got
+// a tiny face with wide gaps) gives way to its first smoothly scalable
+// stand-in at the same size.
+QFont ScalableAt(const QFont& font, qreal devicePixelRatio);
 
 }  // namespace shell
