@@ -71,6 +71,11 @@ void WithOptions(shell::TForm1& form, const std::function<void(options::TFormOpt
     EXPECT_TRUE(ran);
 }
 
+// The design's height grows by the rows of tabs beyond the first.
+int ExtraTabRows(options::TFormOptions& dialog) {
+    return (dialog.TabRows()->Rows() - 1) * dialog.TabRows()->RowHeight();
+}
+
 QMessageBox* Notice(shell::TForm1& form) { return form.findChild<QMessageBox*>("AttentionNotice"); }
 
 void CloseNotices(shell::TForm1& form) {
@@ -272,7 +277,7 @@ TEST(OptionsDialog, WithoutTheDesignLibraryTheBurstBoxesAreOffAndPurpleFallsBack
         EXPECT_EQ(dialog.Design().dialogList->currentIndex(), 0);
         EXPECT_FALSE(form.Settings.DialogDesign4);
         EXPECT_EQ(form.Settings.DialogDesign, 2);
-        EXPECT_EQ(dialog.height(), 375);
+        EXPECT_EQ(dialog.height(), 375 + ExtraTabRows(dialog));
         dialog.Design().tableList->setCurrentIndex(1);
         EXPECT_EQ(dialog.Design().tableList->currentIndex(), 0);
         CloseNotices(form);
@@ -292,10 +297,10 @@ TEST(OptionsDialog, WithoutTheDesignLibraryTheBurstBoxesAreOffAndPurpleFallsBack
         dialog.Design().dialogList->setCurrentIndex(3);
         EXPECT_EQ(Notice(purple), nullptr);
         EXPECT_TRUE(purple.Settings.DialogDesign4);
-        EXPECT_EQ(dialog.height(), 400);
+        EXPECT_EQ(dialog.height(), 400 + ExtraTabRows(dialog));
         dialog.Design().dialogList->setCurrentIndex(2);
         EXPECT_EQ(purple.Settings.DialogDesign, 3);
-        EXPECT_EQ(dialog.height(), 410);
+        EXPECT_EQ(dialog.height(), 410 + ExtraTabRows(dialog));
         dialog.Design().dialogList->setCurrentIndex(0);
         dialog.Design().burstButtonsBox->setChecked(false);
     });

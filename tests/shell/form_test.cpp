@@ -463,6 +463,8 @@ TEST(FormHelp, ShowsTheRulesInsideTheProgramOrSaysThePageIsMissing) {
     EXPECT_EQ(message, "Can`t find the file \"Nowhere.html\"");
     EXPECT_TRUE(form.HelpWindow() == nullptr || !form.HelpWindow()->isVisible());
 
+    // The tests run beside no page: the game's own page goes to the data folder.
+    std::filesystem::copy_file(std::filesystem::path(MORVANE_BIN_DIR) / "Morvane.html", data.Path() / "Morvane.html");
     form.HelpClick();
     ASSERT_NE(form.HelpWindow(), nullptr);
     EXPECT_TRUE(form.HelpWindow()->isVisible());
