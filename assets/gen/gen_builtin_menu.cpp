@@ -153,6 +153,9 @@ void MakeMenuPictures(ResourceSet& set) {
     set.AddPng("ImageList2", FlameStrip(), "menu");
     set.AddGif("GifMenu1", FannedCards(160, 200, 24), 8, "animations");
     set.AddGif("GifMenu2", SpinningSuits(160, 200, 24, QColor(255, 230, 120, 160)), 8, "animations");
+    // Twice the size, for screens scaled above 1.
+    set.AddGif("GifMenu1X2", FannedCards(320, 400, 24), 8, "animations");
+    set.AddGif("GifMenu2X2", SpinningSuits(320, 400, 24, QColor(255, 230, 120, 160)), 8, "animations");
     set.AddGif("GSirenaB", Siren(30, 33, 4, QColor(40, 90, 255)), 25, "animations");
     set.AddGif("GSirenaR", Siren(30, 33, 4, QColor(240, 30, 30)), 25, "animations");
     set.AddGif("GEndBest", Fireworks(150, 150, 30, QColor(255, 200, 0), 1), 10, "animations");

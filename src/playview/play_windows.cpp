@@ -56,8 +56,9 @@ void PlaceBeside(QWidget& tool, const QWidget& main, int below, bool mayShrink) 
         tool.move(frame.left(), frame.bottom() + 8);
         return;
     }
-    tool.move(std::max(room.left(), room.right() - size.width()),
-              std::max(room.top(), room.bottom() - size.height() - below));
+    // The bottom left corner: over the table's own message box, which shows
+    // the same lines, never over the game buttons at the bottom right.
+    tool.move(room.left(), std::max(room.top(), room.bottom() - size.height() - below));
 }
 
 TPlayLogWindow::TPlayLogWindow(QWidget* owner) : QWidget(owner, Qt::Tool) {

@@ -34,24 +34,22 @@ void InstallFontSubstitutions() {
     }
 }
 
-QFont ScalableAt(const QFont& font, qreal devicePixelRatio) {
+QString ScalableFamily(const QString& family, qreal devicePixelRatio) {
     if (devicePixelRatio == 1.0) {
-        return font;
+        return family;
     }
-    const QFontInfo shown(font);
+    const QFontInfo shown{QFont(family)};
     if (QFontDatabase::isSmoothlyScalable(shown.family(), shown.styleName())) {
-        return font;
+        return family;
     }
-    QStringList families = FontStandIns(font.family());
+    QStringList families = FontStandIns(family);
     families << "DejaVu Sans Mono";
-    for (const QString& family : families) {
-        if (QFontDatabase::hasFamily(family) && QFontDatabase::isSmoothlyScalable(family)) {
-            QFont scalable = font;
-            scalable.setFamilies({family});
-            return scalable;
+    for (const QString& standIn : families) {
+        if (QFontDatabase::hasFamily(standIn) && QFontDatabase::isSmoothlyScalable(standIn)) {
+            return standIn;
         }
     }
-    return font;
+    return family;
 }
 
 }  // namespace shell

@@ -4,7 +4,6 @@
 // without boxes.
 #pragma once
 
-#include <QFont>
 #include <QString>
 #include <QStringList>
 
@@ -14,10 +13,10 @@ namespace shell {
 QStringList FontStandIns(const QString& family);
 // Registers the stand-ins with QFont::insertSubstitutions; once per run.
 void InstallFontSubstitutions();
-// The font itself at a device pixel ratio of 1; above it, a bitmap face
-// (FixedSys's Terminus has only a few pixel sizes, so a scaled screen got
-// a tiny face with wide gaps) gives way to its first smoothly scalable
-// stand-in at the same size.
-QFont ScalableAt(const QFont& font, qreal devicePixelRatio);
+// The family itself at a device pixel ratio of 1; above it, a family that
+// resolves to a bitmap face (FixedSys's Terminus has only a few pixel sizes,
+// so a scaled screen got a tiny face with wide gaps) gives way to its first
+// smoothly scalable stand-in.
+QString ScalableFamily(const QString& family, qreal devicePixelRatio);
 
 }  // namespace shell

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -402,14 +403,17 @@ void TForm1::ApplyMenuFonts() {
     const QFont buttonFont = table::CellFont(
         widgets::FromCp1251(st.DecorFontName),
         table::Nearest(table::FontSize(20, table::FontKind::Decor, pct) * l.ScaleK * f), true);
+    // On a scaled screen a bitmap face gives way to a scalable one before
+    // the cell is fitted: a bitmap face measured at another ratio shrank
+    // the list to one pixel.
+    const qreal ratio = devicePixelRatioF();
     const QFont listFont =
-        l.WindowSize == 1 ? table::CellFont(widgets::FromCp1251(st.FixedFontSmall),
-                                            table::FontSize(11, table::FontKind::Fixed, pct), false)
-                          : table::CellFont(widgets::FromCp1251(st.FixedFontLarge),
-                                            table::FontSize(table::Nearest(l.ScaleK * 16),
-                                                            table::FontKind::Conew, pct),
-                                            true);
-    menuButtons_->SetFonts(ScalableAt(listFont, devicePixelRatioF()), buttonFont);
+        l.WindowSize == 1
+            ? table::CellFont(ScalableFamily(widgets::FromCp1251(st.FixedFontSmall), ratio),
+                              table::FontSize(11, table::FontKind::Fixed, pct), false)
+            : table::CellFont(ScalableFamily(widgets::FromCp1251(st.FixedFontLarge), ratio),
+                              table::FontSize(table::Nearest(l.ScaleK * 16), table::FontKind::Conew, pct), true);
+    menuButtons_->SetFonts(listFont, buttonFont);
     for (QWidget* w : {view_->Button7(), view_->Button8()}) {
         w->setFont(buttonFont);
     }

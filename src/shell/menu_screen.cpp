@@ -1,5 +1,7 @@
 #include "shell/menu_screen.h"
 
+#include <QFile>
+
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -234,8 +236,14 @@ TMenuScreen::TMenuScreen(QWidget* window) : QWidget(window) {
     newsIcon_->setToolTip("Qul News!");
     chatIcon_->setToolTip("Qul Chat!");
     imNews_->HintAt = [this](QPoint at) { return at.x() < imNews_->width() / 2 ? "Qul News!" : "Qul Chat!"; };
-    anim1_ = std::make_unique<QMovie>(":/GifMenu1");
-    anim2_ = std::make_unique<QMovie>(":/GifMenu2");
+    // A scaled screen takes the animations drawn at twice the size, resampled
+    // down to its pixels, never the small ones enlarged.
+    const bool scaled = window->devicePixelRatioF() > 1.0;
+    const auto source = [scaled](const QString& name) {
+        return scaled && QFile::exists(":/" + name + "X2") ? ":/" + name + "X2" : ":/" + name;
+    };
+    anim1_ = std::make_unique<QMovie>(source("GifMenu1"));
+    anim2_ = std::make_unique<QMovie>(source("GifMenu2"));
     for (QMovie* movie : {anim1_.get(), anim2_.get()}) {
         movie->setCacheMode(QMovie::CacheAll);
     }

@@ -321,9 +321,11 @@ void TQulCardsButton::DrawButton(QPainter& target, bool pressed, bool focusMark)
             p.drawImage(W - capW - 1, 0, SmoothResample(right, capW, h - 1));
         }
         if (n != 0 && !FNata && FColorSB != TColorSB::DCards) {
+            // Each middle line fills the pixels base .. W - base - 2 exactly; a
+            // rectangle, unlike a line's end, meets the right cap at any scale.
             for (int y = 0; y <= h - 2; ++y) {
-                p.setPen(QColor::fromRgb(RecolourLineColour(MiddleLineColour(h, y), FColorSB, FKLightSB)));
-                p.drawLine(base, y, W - base - 2, y);
+                p.fillRect(QRect(base, y, W - 2 * base - 1, 1),
+                           QColor::fromRgb(RecolourLineColour(MiddleLineColour(h, y), FColorSB, FKLightSB)));
             }
         } else {
             p.drawImage(QRect(capW, 0, W - 2 * capW, h - 1), picture("_2"));

@@ -16,6 +16,7 @@
 #include "records/history.h"
 #include "shell/dialogs.h"
 #include "shell/fonts.h"
+#include "table/painting.h"
 #include "shell/session_records.h"
 #include "paths/file_lock.h"
 #include "shell_support.h"
@@ -405,22 +406,19 @@ TEST(FormSession, RightClickOnTheCardsNeverOpensThePopupMenu) {
 
 TEST(Fonts, ABitmapFaceGivesWayToAScalableOneOnAScaledScreen) {
     EnsureApp();
-    QFont fixed("FixedSys");
-    fixed.setPixelSize(11);
-    ASSERT_FALSE(QFontDatabase::isSmoothlyScalable(QFontInfo(fixed).family(), QFontInfo(fixed).styleName()))
-        << QFontInfo(fixed).family().toStdString();
-    EXPECT_EQ(shell::ScalableAt(fixed, 1.0), fixed);
+    const QFontInfo fixed{QFont("FixedSys")};
+    ASSERT_FALSE(QFontDatabase::isSmoothlyScalable(fixed.family(), fixed.styleName())) << fixed.family().toStdString();
+    EXPECT_EQ(shell::ScalableFamily("FixedSys", 1.0), "FixedSys");
     for (const qreal ratio : {1.25, 1.5, 2.0}) {
-        const QFont scaled = shell::ScalableAt(fixed, ratio);
-        const QFontInfo shown(scaled);
+        const QString family = shell::ScalableFamily("FixedSys", ratio);
+        const QFontInfo shown{QFont(family)};
         EXPECT_TRUE(QFontDatabase::isSmoothlyScalable(shown.family(), shown.styleName())) << ratio;
         EXPECT_TRUE(shown.fixedPitch()) << shown.family().toStdString();
-        EXPECT_EQ(scaled.pixelSize(), 11);
+        // The list's cell keeps its height with the stand-in.
+        EXPECT_GE(table::CellFont(family, 11, false).pixelSize(), 9) << family.toStdString();
     }
     // A scalable face stays what it is.
-    QFont comic("Comic Sans MS");
-    comic.setPixelSize(20);
-    EXPECT_EQ(shell::ScalableAt(comic, 2.0), comic);
+    EXPECT_EQ(shell::ScalableFamily("Comic Sans MS", 2.0), "Comic Sans MS");
 }
 
 TEST(Fonts, TheWindowsFontNamesResolveToInstalledFonts) {

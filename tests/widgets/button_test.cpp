@@ -224,3 +224,24 @@ TEST(ButtonDrawing, ACaptionWiderThanTheButtonShrinksInsideIt) {
     // A caption that fits keeps its size.
     EXPECT_EQ(FittedFont(font, "Sort", 140), font);
 }
+
+TEST(ButtonDrawing, OnAScaledCanvasThePillHasNoSeam) {
+    resourcetest::Resources::Get();
+    TQulCardsButton button("Top Ten");
+    button.resize(120, 30);
+    for (const qreal ratio : {1.25, 2.0}) {
+        QImage canvas(qRound(120 * ratio), qRound(30 * ratio), QImage::Format_ARGB32_Premultiplied);
+        canvas.setDevicePixelRatio(ratio);
+        canvas.fill(QColor(0, 255, 0));
+        {
+            QPainter p(&canvas);
+            button.DrawButton(p, false, false);
+        }
+        // Across the middle of the pill, from the left cap to the right one,
+        // no pixel of the canvas shows through.
+        const int y = qRound(12 * ratio);
+        for (int x = qRound(4 * ratio); x < canvas.width() - qRound(4 * ratio); ++x) {
+            EXPECT_NE(canvas.pixelColor(x, y), QColor(0, 255, 0)) << ratio << " at " << x;
+        }
+    }
+}
