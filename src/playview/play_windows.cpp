@@ -56,9 +56,9 @@ void PlaceBeside(QWidget& tool, const QWidget& main, int below, bool mayShrink) 
         tool.move(frame.left(), frame.bottom() + 8);
         return;
     }
-    // The bottom left corner: over the table's own message box, which shows
-    // the same lines, never over the game buttons at the bottom right.
-    tool.move(room.left(), std::max(room.top(), room.bottom() - size.height() - below));
+    // The top left corner, over the left computer seat's face-down hand: never
+    // over the player's own hand or the game buttons at the bottom right.
+    tool.move(room.left(), room.top() + below);
 }
 
 TPlayLogWindow::TPlayLogWindow(QWidget* owner) : QWidget(owner, Qt::Tool) {
