@@ -141,12 +141,16 @@ QImage Silhouette(int w, int h, const QColor& back, bool woman) {
 void MakeMenuPictures(ResourceSet& set) {
     set.AddPng("GTitle", TitleLettering(600, 180, "Morvane", "DejaVu Serif", QColor(255, 240, 150), QColor(200, 120, 10),
                                         QColor(90, 30, 0)), "menu");
-    {
-        QImage title = TableBackground(760, 500, 6, QColor(0, 100, 30), 5);
+    // The title screen, and the same drawn at twice the size for the large
+    // window and scaled screens.
+    for (const int k : {1, 2}) {
+        QImage title = TableBackground(760 * k, 500 * k, 6, QColor(0, 100, 30), 5);
         QPainter p(&title);
-        p.drawImage(80, 40, TitleLettering(600, 180, "Morvane", "DejaVu Serif", QColor(255, 240, 150), QColor(200, 120, 10), QColor(90, 30, 0)));
-        p.drawImage(300, 230, FannedCards(160, 200, 4)[2]);
-        set.AddPng("GTitleScreen", title, "menu");
+        p.drawImage(80 * k, 40 * k, TitleLettering(600 * k, 180 * k, "Morvane", "DejaVu Serif", QColor(255, 240, 150),
+                                                   QColor(200, 120, 10), QColor(90, 30, 0)));
+        p.drawImage(300 * k, 230 * k, FannedCards(160 * k, 200 * k, 4)[2]);
+        p.end();
+        set.AddPng(k == 1 ? "GTitleScreen" : "GTitleScreenX2", title, "menu");
     }
     set.AddPng("GSvLeft", Candlestick(true), "menu");
     set.AddPng("GSvRight", Candlestick(false), "menu");
