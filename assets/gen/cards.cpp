@@ -100,8 +100,14 @@ void DrawFrame(QPainter& p, const CardLook& look, int w, int h) {
 void DrawFigureHalf(QPainter& p, const CardLook& look, int suit, int rank, qreal fw, qreal fh) {
     auto P = [fw, fh](qreal u, qreal v) { return QPointF(u * fw, v * fh); };
     const QColor ink = look.suitColour[suit];
-    const QColor robe = (suit == Hearts || suit == Diamonds) ? look.robe2 : look.robe;
-    const QColor robeAlt = (suit == Hearts || suit == Diamonds) ? look.robe : look.robe2;
+    QColor robe = (suit == Hearts || suit == Diamonds) ? look.robe2 : look.robe;
+    QColor robeAlt = (suit == Hearts || suit == Diamonds) ? look.robe : look.robe2;
+    if (look.suitRobes) {
+        static const QColor robes[4] = {{190, 20, 40}, {235, 130, 10}, {20, 125, 55}, {25, 45, 130}};
+        static const QColor alts[4] = {{250, 215, 90}, {120, 40, 150}, {245, 240, 225}, {200, 200, 215}};
+        robe = robes[suit];
+        robeAlt = alts[suit];
+    }
     const qreal line = std::max<qreal>(0.6, fw / 70);
     QPen outline(QColor(40, 30, 20), line);
 
@@ -142,6 +148,15 @@ void DrawFigureHalf(QPainter& p, const CardLook& look, int suit, int rank, qreal
     p.drawLine(P(0.34, 0.68), P(0.5, 0.98));
     p.drawLine(P(0.66, 0.68), P(0.5, 0.98));
     p.drawArc(QRectF(P(0.22, 0.76), P(0.78, 1.06)), 25 * 16, 130 * 16);
+    if (look.suitRobes) {
+        // The suit on the chest, on a light medallion.
+        const qreal r = fw * 0.15;
+        const QPointF c = P(0.5, 0.86);
+        p.setPen(QPen(look.gold, line));
+        p.setBrush(QColor(255, 252, 240));
+        p.drawEllipse(c, r, r);
+        DrawPip(p, look, suit, c, r * 1.45, false);
+    }
 
     // Head and face.
     p.setPen(outline);
@@ -306,7 +321,7 @@ void DrawCourt(QPainter& p, const CardLook& look, int suit, int rank, int w, int
             DrawFittedText(p, QRectF(fw * 0.25, fh * 0.28, fw * 0.5, fh * 0.62), letter,
                            MakeFont("DejaVu Serif", static_cast<int>(fh), true), ink, look.gold, 0.4);
         }
-        const qreal s = w * 0.09;
+        const qreal s = w * (look.suitRobes ? 0.12 : 0.09);
         DrawPip(p, look, suit, QPointF(s * 0.75, s * 0.75), s, false);
         p.restore();
     }

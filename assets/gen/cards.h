@@ -30,6 +30,10 @@ struct CardLook {
     QColor gold{230, 180, 40};
     QColor skin{250, 215, 180};
     QColor courtBack{252, 246, 222};
+    // Court figures dressed by suit (hearts red, diamonds orange, clubs green,
+    // spades blue) with the suit on the chest, so that the four kings (and
+    // queens, jacks) differ at a glance even at the small size.
+    bool suitRobes = true;
     int pip = 0;     // 0 plain, 1 with a thin dark outline, 2 with a soft shadow
     qreal radius = 0.07;  // corner radius as a part of the width (large faces)
 };

@@ -141,18 +141,25 @@ QImage Silhouette(int w, int h, const QColor& back, bool woman) {
 void MakeMenuPictures(ResourceSet& set) {
     set.AddPng("GTitle", TitleLettering(600, 180, "Morvane", "DejaVu Serif", QColor(255, 240, 150), QColor(200, 120, 10),
                                         QColor(90, 30, 0)), "menu");
-    {
-        QImage title = TableBackground(760, 500, 6, QColor(0, 100, 30), 5);
+    // The title screen, and the same drawn at twice the size for the large
+    // window and scaled screens.
+    for (const int k : {1, 2}) {
+        QImage title = TableBackground(760 * k, 500 * k, 6, QColor(0, 100, 30), 5);
         QPainter p(&title);
-        p.drawImage(80, 40, TitleLettering(600, 180, "Morvane", "DejaVu Serif", QColor(255, 240, 150), QColor(200, 120, 10), QColor(90, 30, 0)));
-        p.drawImage(300, 230, FannedCards(160, 200, 4)[2]);
-        set.AddPng("GTitleScreen", title, "menu");
+        p.drawImage(80 * k, 40 * k, TitleLettering(600 * k, 180 * k, "Morvane", "DejaVu Serif", QColor(255, 240, 150),
+                                                   QColor(200, 120, 10), QColor(90, 30, 0)));
+        p.drawImage(300 * k, 230 * k, FannedCards(160 * k, 200 * k, 4)[2]);
+        p.end();
+        set.AddPng(k == 1 ? "GTitleScreen" : "GTitleScreenX2", title, "menu");
     }
     set.AddPng("GSvLeft", Candlestick(true), "menu");
     set.AddPng("GSvRight", Candlestick(false), "menu");
     set.AddPng("ImageList2", FlameStrip(), "menu");
     set.AddGif("GifMenu1", FannedCards(160, 200, 24), 8, "animations");
     set.AddGif("GifMenu2", SpinningSuits(160, 200, 24, QColor(255, 230, 120, 160)), 8, "animations");
+    // Twice the size, for screens scaled above 1.
+    set.AddGif("GifMenu1X2", FannedCards(320, 400, 24), 8, "animations");
+    set.AddGif("GifMenu2X2", SpinningSuits(320, 400, 24, QColor(255, 230, 120, 160)), 8, "animations");
     set.AddGif("GSirenaB", Siren(30, 33, 4, QColor(40, 90, 255)), 25, "animations");
     set.AddGif("GSirenaR", Siren(30, 33, 4, QColor(240, 30, 30)), 25, "animations");
     set.AddGif("GEndBest", Fireworks(150, 150, 30, QColor(255, 200, 0), 1), 10, "animations");

@@ -103,9 +103,12 @@ QVector<StyleSource> Sources(const QString& library) {
                 {"Doo", false, gnome("gnomangelo"), {}},
                 {"Epi", false, kde("future", "future.svgz"), {}},
                 {"Pla", true, gnome("plastic"), {}},
-                {"SkN", true, kde("xskat-french", "french.svgz"), {}},
-                {"SkT", true, gnome("tango"), {}},
-                {"SkF", true, gnome("tango_nuevo"), {}},
+                // The three Skat styles as their names say: the German deck
+                // (acorns, leaves, hearts, bells), the tournament deck in four
+                // colours, the French deck.
+                {"SkN", true, kde("xskat-german", "german.svgz"), {}},
+                {"SkT", true, gnome("anglo_modern_4_color"), {}},
+                {"SkF", true, kde("xskat-french", "french.svgz"), {}},
                 {"Cor", false, kde("standard", "standard.svgz"), {}, true},
                 {"Boy", false, {}, Variation(4), true},
                 {"USR", false, gnome("anglo_modern_4_color"), {}, true}};

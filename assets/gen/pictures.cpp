@@ -196,9 +196,13 @@ QVector<QImage> SpinningSuits(int w, int h, int frames, const QColor& glow) {
 QVector<QImage> FannedCards(int w, int h, int frames) {
     QVector<QImage> out;
     const CardLook look;
-    const QImage cards[5] = {DrawFace(look, 0, 13, 60, 82, true), DrawFace(look, 3, 12, 60, 82, true),
-                             DrawFace(look, 1, 11, 60, 82, true), DrawFace(look, 2, 10, 60, 82, true),
-                             DrawFace(look, 0, 9, 60, 82, true)};
+    // The cards are drawn at the picture's own scale (160 x 200 is 1), so a
+    // larger picture has sharper cards, not enlarged ones.
+    const qreal k = w / 160.0;
+    const int cw = qRound(60 * k), ch = qRound(82 * k);
+    const QImage cards[5] = {DrawFace(look, 0, 13, cw, ch, true), DrawFace(look, 3, 12, cw, ch, true),
+                             DrawFace(look, 1, 11, cw, ch, true), DrawFace(look, 2, 10, cw, ch, true),
+                             DrawFace(look, 0, 9, cw, ch, true)};
     for (int f = 0; f < frames; ++f) {
         QImage image = NewImage(w, h);
         QPainter p(&image);
@@ -209,7 +213,7 @@ QVector<QImage> FannedCards(int w, int h, int frames) {
             p.save();
             p.translate(w / 2.0, h * 0.78);
             p.rotate((i - 2) * 16 * open);
-            p.drawImage(QPointF(-30, -90), cards[i]);
+            p.drawImage(QPointF(-30 * k, -90 * k), cards[i]);
             p.restore();
         }
         out << image;

@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QRadioButton>
 
 #include <array>
@@ -20,10 +21,13 @@ public:
     void Fill() override;
     // The change group enabled and selected for the stored back style.
     void ApplyBackChangeView();
+    // The style's first backs side by side, as the small window shows them.
+    void DrawBackPreview();
 
     QComboBox* backList = nullptr;
     QGroupBox* changeGroup = nullptr;
     std::array<QRadioButton*, 3> changeItems{};
+    QLabel* preview = nullptr;
 
 private:
     void BackStyleChanged(int index);

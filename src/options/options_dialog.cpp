@@ -1,4 +1,5 @@
 #include "options/options_dialog.h"
+#include "options/tab_rows.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -127,6 +128,7 @@ TFormOptions::TFormOptions(TOptionsHost& host, int& lastPage, bool& musicBoxGuar
     }
     play_ = new TPlayTab(*this, host_.OptionExtraSettings());
     tabs_->addTab(play_, QString());
+    tabRows_ = new TTabRows(tabs_, this);
 
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == 1 || index == 2 || index == 5 || index == 7 || index == 8) {
@@ -221,6 +223,7 @@ void TFormOptions::CaptionOptions() {
     }
     titleBand_->update();
     DrawFlag();
+    PlaceTabs();
 }
 
 void TFormOptions::FillOptions() {
@@ -303,6 +306,23 @@ void TFormOptions::FontsOfButtons() {
         button->setFont(DecorFont(st_, 16, false));
     }
     tabs_->tabBar()->setFont(SerifFont(st_, 16, false));
+    PlaceTabs();
+}
+
+void TFormOptions::PlaceTabs() {
+    // The tabs take the rows their names need; the pages keep the height a
+    // single row of tabs left them, and the dialog grows by the other rows.
+    if (!tabRows_) {
+        return;
+    }
+    const TDialogDesignLayout& l = designLayout_;
+    tabRows_->Arrange(SerifFont(st_, 16, false), TabsWidth);
+    const int extra = (tabRows_->Rows() - 1) * tabRows_->RowHeight();
+    setFixedSize(500, l.ClientHeight + extra);
+    tabRows_->move(5, l.TabsTop);
+    tabs_->setGeometry(5, l.TabsTop + tabRows_->height(), TabsWidth,
+                       l.OkTop - l.TabsTop - 6 - tabRows_->RowHeight());
+    okButton_->setGeometry(190, l.OkTop + extra, 120, 30);
 }
 
 void TFormOptions::ApplyDialogDesign() {
@@ -311,7 +331,7 @@ void TFormOptions::ApplyDialogDesign() {
         entry = 0;
     }
     const TDialogDesignLayout l = DialogDesignLayout(entry);
-    setFixedSize(500, l.ClientHeight);
+    designLayout_ = l;
     const QColor face = entry == 3 ? QColor(0, 0, 0) : QApplication::palette().color(QPalette::Button);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, face);
@@ -326,10 +346,9 @@ void TFormOptions::ApplyDialogDesign() {
     titleBand_->setGeometry(0, 0, 500, std::max(l.BandHeight, 1));
     redStrip_->setVisible(l.StripTop >= 0);
     redStrip_->setGeometry(0, std::max(l.StripTop, 0), 500, 6);
-    tabs_->setGeometry(5, l.TabsTop, 380, l.OkTop - l.TabsTop - 6);
+    PlaceTabs();
     flagLabel_->setGeometry(392, l.TabsTop, 100, 68);
     animationLabel_->setGeometry(390, l.AnimationTop, 90, 120);
-    okButton_->setGeometry(190, l.OkTop, 120, 30);
     for (TOptionsTab* page : pages_) {
         page->SetPurple(entry == 3);
     }

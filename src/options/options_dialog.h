@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "options/option_choices.h"
 #include "options/options_host.h"
 #include "options/options_tab.h"
 #include "settings/settings.h"
@@ -25,6 +26,7 @@
 namespace options {
 
 class TGeneralTab;
+class TTabRows;
 class TCardsTab;
 class TDecksTab;
 class TGameTab;
@@ -64,6 +66,8 @@ public:
     bool& MusicBoxGuard() { return musicBoxGuard_; }
 
     QTabWidget* Tabs() const { return tabs_; }
+    // The tabs as the player sees them: every one at once, in rows.
+    TTabRows* TabRows() const { return tabRows_; }
     widgets::TQulCardsButton* OkButton() const { return okButton_; }
     TGeneralTab& General() const { return *general_; }
     TCardsTab& Cards() const { return *cards_; }
@@ -97,7 +101,10 @@ protected:
 
 private:
     void FontsOfButtons();
+    // The rows of tabs, the pages under them and the Ok button below.
+    void PlaceTabs();
     void RunDownload(int which);
+    static constexpr int TabsWidth = 380;
 
     TOptionsHost& host_;
     settings::TSettings& st_;
@@ -110,6 +117,8 @@ private:
     int iconFrame_ = 1;
 
     QTabWidget* tabs_ = nullptr;
+    TTabRows* tabRows_ = nullptr;
+    TDialogDesignLayout designLayout_ = DialogDesignLayout(0);
     widgets::TQulCardsButton* okButton_ = nullptr;
     QLabel* flagLabel_ = nullptr;
     QLabel* animationLabel_ = nullptr;

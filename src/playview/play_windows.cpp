@@ -56,8 +56,9 @@ void PlaceBeside(QWidget& tool, const QWidget& main, int below, bool mayShrink) 
         tool.move(frame.left(), frame.bottom() + 8);
         return;
     }
-    tool.move(std::max(room.left(), room.right() - size.width()),
-              std::max(room.top(), room.bottom() - size.height() - below));
+    // The top left corner, over the left computer seat's face-down hand: never
+    // over the player's own hand or the game buttons at the bottom right.
+    tool.move(room.left(), room.top() + below);
 }
 
 TPlayLogWindow::TPlayLogWindow(QWidget* owner) : QWidget(owner, Qt::Tool) {

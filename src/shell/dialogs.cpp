@@ -549,7 +549,8 @@ void TFormEndGame::paintEvent(QPaintEvent*) {
 TFormTopTen::TFormTopTen(const records::TClubFile& club, bool lanClub, bool animations, QWidget* parent)
     : QDialog(parent) {
     setWindowTitle(widgets::UiWord(3));
-    setFixedSize(460, 700);
+    compact_ = parent != nullptr && parent->window()->height() < 760;
+    setFixedSize(460, compact_ ? 470 : 700);
     title_ = lanClub ? "WINDOWS. NET GAMES" : "WINDOWS. LOCAL GAMES WITH PC";
     for (int place = 1; place <= records::ChampionPlaces; ++place) {
         const auto champion = records::DecodeChampionLine(club.Champion(place));
@@ -559,10 +560,16 @@ TFormTopTen::TFormTopTen(const records::TClubFile& club, bool lanClub, bool anim
         scores_ << score;
         rows_ << QString("%1. %2 %3").arg(place).arg(name).arg(score);
     }
-    Animation("GTopTen", animations, 0, this, QRect(130, 520, 200, 100));
-    Animation(lanClub ? "GClubG" : "GClubF", animations, 0, this, QRect(100, 638, 48, 48));
     auto* ok = DialogButton("Ok", this);
-    ok->setGeometry(175, 645, 110, 30);
+    if (compact_) {
+        Animation("GTopTen", animations, 0, this, QRect(20, 360, 200, 100));
+        Animation(lanClub ? "GClubG" : "GClubF", animations, 0, this, QRect(250, 412, 48, 48));
+        ok->setGeometry(320, 420, 110, 30);
+    } else {
+        Animation("GTopTen", animations, 0, this, QRect(130, 520, 200, 100));
+        Animation(lanClub ? "GClubG" : "GClubF", animations, 0, this, QRect(100, 638, 48, 48));
+        ok->setGeometry(175, 645, 110, 30);
+    }
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }
 
@@ -583,16 +590,19 @@ void TFormTopTen::paintEvent(QPaintEvent*) {
     p.setFont(font);
     p.setPen(QColor(128, 0, 0));
     const QFontMetrics fm(font);
-    p.drawText(QRect(0, 85 - fm.ascent(), width(), fm.height()), Qt::AlignHCenter, title_);
+    const int titleY = compact_ ? 40 : 85;
+    const int headingY = compact_ ? 72 : 120;
+    const int firstRow = compact_ ? 104 : 160;
+    p.drawText(QRect(0, titleY - fm.ascent(), width(), fm.height()), Qt::AlignHCenter, title_);
     font.setBold(false);
     p.setFont(font);
     p.setPen(QColor(0, 0, 128));
     // Each heading centred over its column: the names from x 95, the scores up to x 380.
-    p.drawText(QRect(95, 120 - fm.ascent(), 200, fm.height()), Qt::AlignHCenter, widgets::UiWord(3));
-    p.drawText(QRect(300, 120 - fm.ascent(), 80, fm.height()), Qt::AlignHCenter, widgets::UiWord(19));
-    const int pitch = fm.height() + 12;
+    p.drawText(QRect(95, headingY - fm.ascent(), 200, fm.height()), Qt::AlignHCenter, widgets::UiWord(3));
+    p.drawText(QRect(300, headingY - fm.ascent(), 80, fm.height()), Qt::AlignHCenter, widgets::UiWord(19));
+    const int pitch = compact_ ? std::min(fm.height() + 5, 27) : fm.height() + 12;
     for (int i = 0; i < names_.size(); ++i) {
-        const int y = 160 + i * pitch;
+        const int y = firstRow + i * pitch;
         p.setPen(i < 3 ? QColor(255, 0, 0) : QColor(0, 0, 128));
         p.drawText(70, y, QString("%1.").arg(i + 1));
         p.drawText(95, y, names_[i]);

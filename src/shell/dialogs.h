@@ -215,6 +215,9 @@ private:
     QStringList rows_;
     QList<int> scores_;
     QStringList names_;
+    // Below a tall main window the list is drawn closer, so that the
+    // dialog is never taller than the small window.
+    bool compact_ = false;
 };
 
 }  // namespace shell

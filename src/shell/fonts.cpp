@@ -1,6 +1,8 @@
 #include "shell/fonts.h"
 
 #include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
 
 namespace shell {
 
@@ -30,6 +32,24 @@ void InstallFontSubstitutions() {
         QFont::removeSubstitutions(family);
         QFont::insertSubstitutions(family, FontStandIns(family));
     }
+}
+
+QString ScalableFamily(const QString& family, qreal devicePixelRatio) {
+    if (devicePixelRatio == 1.0) {
+        return family;
+    }
+    const QFontInfo shown{QFont(family)};
+    if (QFontDatabase::isSmoothlyScalable(shown.family(), shown.styleName())) {
+        return family;
+    }
+    QStringList families = FontStandIns(family);
+    families << "DejaVu Sans Mono";
+    for (const QString& standIn : families) {
+        if (QFontDatabase::hasFamily(standIn) && QFontDatabase::isSmoothlyScalable(standIn)) {
+            return standIn;
+        }
+    }
+    return family;
 }
 
 }  // namespace shell

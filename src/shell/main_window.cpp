@@ -9,9 +9,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QUrl>
 
@@ -43,8 +45,11 @@
 #include "records/club_file.h"
 #include "records/history.h"
 #include "shell/dialogs.h"
+#include "shell/fonts.h"
+#include "shell/help_windows.h"
 #include "widgets/texts.h"
 #include "widgets/cursors.h"
+#include "widgets/hints.h"
 #include "widgets/resources.h"
 #include "widgets/speed_dialog.h"
 #include "words/words.h"
@@ -78,6 +83,7 @@ void TGameTable::ShowGameScreen() {
 }
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent), club_(paths::ComputerClubFile(), ClubRun) {
+    widgets::InstallHints();
     setWindowTitle(Product());
     move(0, 0);
     setFixedSize(table::DesignWidth, table::DesignHeight);
@@ -117,6 +123,11 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), club_(paths::ComputerClubFile
     recorder_->OnWorldTopOffer = [this](const engine::TableState& state) { OfferWorldTop(state); };
     game_->SetRecorder(recorder_.get());
     input_ = new table::TTableInput(*view_, *game_);
+    input_->OnCardClick = [this] {
+        if (Settings.BurstOnCards) {
+            ClickBurst();
+        }
+    };
     BuildPlayAids();
     view_->OnControlsChanged = [this] {
         input_->SyncButton7();
@@ -273,13 +284,47 @@ void TForm1::BuildPopup() {
     }
 }
 
+// Full screen is a maximised window: the client area the window manager
+// leaves under the title bar and beside the panels is the layout's area.
+QSize TForm1::FullScreenClient() const {
+    if (isVisible() && (windowState() & Qt::WindowMaximized)) {
+        return size();
+    }
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen) {
+        return {};
+    }
+    // Before the window manager answers, the usable area less the frame the
+    // window has (none before its first showing).
+    const QSize frame = frameGeometry().size() - geometry().size();
+    return screen->availableGeometry().size() - frame;
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (Settings.WindowSize != 2 || !(windowState() & Qt::WindowMaximized)) {
+        return;
+    }
+    // The window manager settles the maximised size after the request; the
+    // table follows once it has.
+    QTimer::singleShot(0, this, [this] {
+        const table::TableLayout& l = view_->Layout();
+        if (Settings.WindowSize == 2 && (windowState() & Qt::WindowMaximized) && !view_->FlightActive() &&
+            size() != QSize(l.TableWidth, l.TableHeight)) {
+            ApplyWindowSizeOption();
+        }
+    });
+}
+
 void TForm1::LayoutWindow() {
     int clientWidth = 0;
     int clientHeight = 0;
     const QScreen* screen = QGuiApplication::primaryScreen();
-    if (Settings.WindowSize == 2 && screen) {
-        clientWidth = screen->availableGeometry().width();
-        clientHeight = screen->availableGeometry().height();
+    const bool fullScreen = Settings.WindowSize == 2;
+    if (fullScreen) {
+        const QSize client = FullScreenClient();
+        clientWidth = client.width();
+        clientHeight = client.height();
     }
     SyncGraphicsChoice();
     view_->ApplyWindowSize(Settings.WindowSize, clientWidth, clientHeight);
@@ -289,12 +334,24 @@ void TForm1::LayoutWindow() {
         Settings.SaveAsGif = false;
     }
     const table::TableLayout& l = view_->Layout();
-    setFixedSize(l.TableWidth, l.TableHeight);
-    if (screen) {
-        const QRect area = screen->geometry();
-        const QSize frame = frameGeometry().size() - geometry().size() + QSize(l.TableWidth, l.TableHeight);
-        move(area.left() + table::Nearest((area.width() - frame.width()) / 2.0),
-             area.top() + table::Nearest((area.height() - frame.height()) / 2.0));
+    if (fullScreen) {
+        setMinimumSize(table::DesignWidth, table::DesignHeight);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        if (!(windowState() & Qt::WindowMaximized)) {
+            resize(l.TableWidth, l.TableHeight);
+            setWindowState(windowState() | Qt::WindowMaximized);
+        }
+    } else {
+        if (windowState() & Qt::WindowMaximized) {
+            setWindowState(windowState() & ~Qt::WindowMaximized);
+        }
+        setFixedSize(l.TableWidth, l.TableHeight);
+        if (screen) {
+            const QRect area = screen->geometry();
+            const QSize frame = frameGeometry().size() - geometry().size() + QSize(l.TableWidth, l.TableHeight);
+            move(area.left() + table::Nearest((area.width() - frame.width()) / 2.0),
+                 area.top() + table::Nearest((area.height() - frame.height()) / 2.0));
+        }
     }
     QPalette colour = palette();
     colour.setColor(QPalette::Window, view_->Graphics().WindowColour);
@@ -346,13 +403,16 @@ void TForm1::ApplyMenuFonts() {
     const QFont buttonFont = table::CellFont(
         widgets::FromCp1251(st.DecorFontName),
         table::Nearest(table::FontSize(20, table::FontKind::Decor, pct) * l.ScaleK * f), true);
+    // On a scaled screen a bitmap face gives way to a scalable one before
+    // the cell is fitted: a bitmap face measured at another ratio shrank
+    // the list to one pixel.
+    const qreal ratio = devicePixelRatioF();
     const QFont listFont =
-        l.WindowSize == 1 ? table::CellFont(widgets::FromCp1251(st.FixedFontSmall),
-                                            table::FontSize(11, table::FontKind::Fixed, pct), false)
-                          : table::CellFont(widgets::FromCp1251(st.FixedFontLarge),
-                                            table::FontSize(table::Nearest(l.ScaleK * 16),
-                                                            table::FontKind::Conew, pct),
-                                            true);
+        l.WindowSize == 1
+            ? table::CellFont(ScalableFamily(widgets::FromCp1251(st.FixedFontSmall), ratio),
+                              table::FontSize(11, table::FontKind::Fixed, pct), false)
+            : table::CellFont(ScalableFamily(widgets::FromCp1251(st.FixedFontLarge), ratio),
+                              table::FontSize(table::Nearest(l.ScaleK * 16), table::FontKind::Conew, pct), true);
     menuButtons_->SetFonts(listFont, buttonFont);
     for (QWidget* w : {view_->Button7(), view_->Button8()}) {
         w->setFont(buttonFont);
@@ -1163,6 +1223,11 @@ void TForm1::SpeedClick() {
                                  view_->SetFlySpeed(speed);
                              },
                              this);
+    dialog.OnOk = [this] {
+        if (Settings.BurstOnButtons) {
+            ClickBurst();
+        }
+    };
     dialog.exec();
 }
 
@@ -1174,21 +1239,41 @@ void TForm1::HelpClick() {
 
 void TForm1::OpenPageBeside(const QString& name) {
     // The game's pages are HTML files beside the executable (or in the data
-    // folder), shown by the user's browser.
-    const QStringList places = {QCoreApplication::applicationDirPath() + "/" + name,
-                                PathText(paths::InDataDir(name.toStdString()))};
-    for (const QString& place : places) {
-        if (QFileInfo::exists(place)) {
-            QDesktopServices::openUrl(QUrl::fromLocalFile(place));
-            return;
-        }
+    // folder), shown in the program's own help window, which stays open
+    // beside the game.
+    const QString place = FirstExisting({QCoreApplication::applicationDirPath() + "/" + name,
+                                         PathText(paths::InDataDir(name.toStdString()))});
+    if (!helpWindow_) {
+        helpWindow_ = new THelpWindow(widgets::UiWord(27), this);
+        helpWindow_->setAttribute(Qt::WA_DeleteOnClose);
     }
-    Notice(widgets::UiWord(93) + " \"" + name + "\"");
+    if (place.isEmpty() || !helpWindow_->ShowPage(place)) {
+        helpWindow_->close();
+        Notice(widgets::UiWord(93) + " \"" + name + "\"");
+        return;
+    }
+    helpWindow_->show();
+    helpWindow_->raise();
+    helpWindow_->activateWindow();
 }
 
 void TForm1::AboutClick() {
     view_->PlayEffect("WOpenFo", false);
-    QMessageBox::about(this, widgets::UiWord(29), Product() + "\n" + VersionText);
+    auto play = [](int row) {
+        const std::string_view text = words::PlayWord(row);
+        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    };
+    AboutTexts texts;
+    texts.Caption = widgets::UiWord(29);
+    texts.Product = Product();
+    texts.Version = play(words::PlayVersion).replace("%1", VersionText);
+    texts.Licence = play(words::PlayLicence).replace("%1", "GNU GPL 3.0 or later");
+    texts.MadeWithTitle = play(words::PlayMadeWith);
+    texts.DataFolderTitle = play(words::PlayDataFolder);
+    texts.DataFolder = QDir::toNativeSeparators(PathText(paths::DataDir()));
+    TFormAbout dialog(texts, this);
+    widgets::ApplyDialogCursors(&dialog, Settings.CustomCursor);
+    dialog.exec();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -1340,11 +1425,14 @@ void TForm1::OpenSpeed() { SpeedClick(); }
 void TForm1::ClickBurst() { shell::ClickBurst(this, LibraryDirs()); }
 
 void TForm1::ShowNotice(const QString& text) {
-    // The attention notice never holds the game up.
+    // The attention notice never holds the game's code up, but nothing else
+    // can be used until it is read: not the main window and not a dialog it
+    // came from (the options), which a window-modal box would leave open.
     auto* box = new QMessageBox(QMessageBox::Warning, Product(), text, QMessageBox::Ok, this);
     box->setObjectName("AttentionNotice");
     box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
+    box->setWindowModality(Qt::ApplicationModal);
+    box->show();
 }
 
 void TForm1::PlayEffect(const char* name) { view_->PlayEffect(name, false); }

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
@@ -34,6 +35,7 @@
 #include "options/options_host.h"
 #include "paths/file_lock.h"
 #include "shell/dialogs.h"
+#include "shell/help_windows.h"
 #include "shell/menu_buttons.h"
 #include "shell/menu_screen.h"
 #include "shell/send_button.h"
@@ -190,8 +192,10 @@ public:
     void SpeedClick();
     void HelpClick();
     // An HTML page of the game's, beside the executable or in the data folder,
-    // opened in the browser; a notice when it is missing.
+    // shown in the program's help window; a notice when it is missing.
     void OpenPageBeside(const QString& name);
+    // The help window while it is open.
+    THelpWindow* HelpWindow() const { return helpWindow_; }
     void AboutClick();
     // The popup's "Radio" and the menu's radio icon (left: on and off, right: the dialog).
     void MRadioClick();
@@ -202,6 +206,8 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // Full screen follows the maximised window's client area.
+    void resizeEvent(QResizeEvent* event) override;
 
     // TOptionsHost: what the options dialog changes on this window.
     settings::TSettings& OptionSettings() override { return Settings; }
@@ -237,6 +243,7 @@ private:
     void BuildMenu();
     void BuildPopup();
     void LayoutWindow();
+    QSize FullScreenClient() const;
     // The menu's controls placed for the current size and calendar.
     void LayoutMenu();
     void ApplyMenuFonts();
@@ -346,6 +353,7 @@ private:
     media::TRadioControl* radio_ = nullptr;
     int roundTickMs_ = 0;
     bool closing_ = false;
+    QPointer<THelpWindow> helpWindow_;
     online::TAccount account_;
     online::TServiceAddresses addresses_;
     std::unique_ptr<online::TOnlineContext> online_;

@@ -71,9 +71,11 @@ void TMenuButtons::SetFonts(const QFont& listFont, const QFont& buttonFont) {
 
 void TMenuButtons::Paint(bool purple, bool newButtons) {
     for (int k = 1; k <= 5; ++k) {
+        // Button 5 goes back with the others: it kept the purple design's
+        // look after a switch to the customizable one.
         if (purple) {
             PaintButton(ClubButton(k), widgets::TColorSB::DCards, DesignText, 0);
-        } else if (k <= 4) {
+        } else {
             PaintButton(ClubButton(k), widgets::TColorSB::DNavy, Cyan, 0);
         }
     }

@@ -1,5 +1,7 @@
 #include "shell/menu_screen.h"
 
+#include <QFile>
+
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -234,8 +236,14 @@ TMenuScreen::TMenuScreen(QWidget* window) : QWidget(window) {
     newsIcon_->setToolTip("Qul News!");
     chatIcon_->setToolTip("Qul Chat!");
     imNews_->HintAt = [this](QPoint at) { return at.x() < imNews_->width() / 2 ? "Qul News!" : "Qul Chat!"; };
-    anim1_ = std::make_unique<QMovie>(":/GifMenu1");
-    anim2_ = std::make_unique<QMovie>(":/GifMenu2");
+    // A scaled screen takes the animations drawn at twice the size, resampled
+    // down to its pixels, never the small ones enlarged.
+    const bool scaled = window->devicePixelRatioF() > 1.0;
+    const auto source = [scaled](const QString& name) {
+        return scaled && QFile::exists(":/" + name + "X2") ? ":/" + name + "X2" : ":/" + name;
+    };
+    anim1_ = std::make_unique<QMovie>(source("GifMenu1"));
+    anim2_ = std::make_unique<QMovie>(source("GifMenu2"));
     for (QMovie* movie : {anim1_.get(), anim2_.get()}) {
         movie->setCacheMode(QMovie::CacheAll);
     }
@@ -256,16 +264,28 @@ void TMenuScreen::SetHandCursor(const QCursor& hand) {
     }
 }
 
+QImage TMenuScreen::FitToDevice(const QImage& picture, int width, int height) const {
+    if (picture.isNull() || width <= 0 || height <= 0) {
+        return picture;
+    }
+    // At a scale above 1 the picture is resampled from its source straight
+    // to the screen's pixels, never enlarged twice.
+    const qreal ratio = devicePixelRatioF();
+    const QSize device(table::Nearest(width * ratio), table::Nearest(height * ratio));
+    QImage fitted = picture.size() == device
+                        ? picture
+                        : picture.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    fitted.setDevicePixelRatio(ratio);
+    return fitted;
+}
+
 void TMenuScreen::SetLayout(const table::TableLayout& layout, const table::MenuScreen& menu,
                             const TMenuLook& look) {
     layout_ = layout;
     menu_ = menu;
     look_ = look;
-    const auto fitted = [](const QImage& picture, const table::Rect& r) {
-        if (picture.isNull() || r.Width <= 0 || r.Height <= 0) {
-            return picture;
-        }
-        return picture.scaled(r.Width, r.Height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const auto fitted = [this](const QImage& picture, const table::Rect& r) {
+        return FitToDevice(picture, r.Width, r.Height);
     };
     title_ = fitted(Picture("GTitle"), menu.ImTitle);
     caption_ = fitted(table::RecolourCaption(Picture(CaptionPictureName(look.LangId)), look.CaptionColour),
@@ -474,9 +494,7 @@ const QImage& TMenuScreen::AnimFrame(int which) {
     if (frame.isNull() && r.Width > 0 && r.Height > 0) {
         const QImage current = movie->currentImage();
         if (!current.isNull()) {
-            frame = current.size() == QSize(r.Width, r.Height)
-                        ? current
-                        : current.scaled(r.Width, r.Height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            frame = FitToDevice(current, r.Width, r.Height);
         }
     }
     return frame;
@@ -504,9 +522,10 @@ void TMenuScreen::paintEvent(QPaintEvent* event) {
         if (picture.isNull() || r.Width <= 0 || r.Height <= 0 || !dirty.intersects(place)) {
             return;
         }
-        // The pictures are scaled to their places when laid out; drawing
-        // them unscaled costs a copy of the dirty part only.
-        if (picture.size() == place.size()) {
+        // The pictures are scaled to their places (in the screen's pixels)
+        // when laid out; drawing them unscaled costs a copy of the dirty
+        // part only.
+        if (picture.deviceIndependentSize().toSize() == place.size()) {
             p.drawImage(place.topLeft(), picture);
         } else {
             p.drawImage(place, picture);

@@ -159,6 +159,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // A picture resampled to width x height at the screen's device pixels.
+    QImage FitToDevice(const QImage& picture, int width, int height) const;
     void PlaceIcons();
     void RefreshClocks(bool force);
     void RefreshAccountIcon();

@@ -44,17 +44,30 @@ void TTitleScreen::resizeEvent(QResizeEvent* event) {
 void TTitleScreen::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     p.setClipRect(event->rect());
-    if (picture_.size() != size()) {
+    // The picture is scaled once, to the screen's own pixels, from the
+    // larger drawing when the window needs more pixels than the small one.
+    const qreal ratio = devicePixelRatioF();
+    const QSize device(qRound(width() * ratio), qRound(height() * ratio));
+    if (picture_.size() != device) {
         band_ = QPixmap();
-        const QImage picture = widgets::LoadPicture(":", "GTitleScreen");
+        QImage picture;
+        if (device.width() > 760 || device.height() > 500) {
+            picture = widgets::LoadPicture(":", "GTitleScreenX2");
+        }
+        if (picture.isNull()) {
+            picture = widgets::LoadPicture(":", "GTitleScreen");
+        }
         picture_ = picture.isNull() ? QPixmap()
-                                    : QPixmap::fromImage(picture.scaled(size(), Qt::IgnoreAspectRatio,
+                                    : QPixmap::fromImage(picture.scaled(device, Qt::IgnoreAspectRatio,
                                                                         Qt::SmoothTransformation));
+        picture_.setDevicePixelRatio(ratio);
     }
     if (picture_.isNull()) {
         p.fillRect(event->rect(), QColor(0, 90, 0));
     } else {
-        p.drawPixmap(event->rect(), picture_, event->rect());
+        const QRectF area(event->rect());
+        p.drawPixmap(area, picture_,
+                     QRectF(area.x() * ratio, area.y() * ratio, area.width() * ratio, area.height() * ratio));
     }
     // A soft light band sweeps across the picture, once every four seconds.
     const int band = width() / 6;

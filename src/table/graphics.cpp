@@ -482,7 +482,12 @@ void CardGraphics::DrawScaled(QPainter& p, int x, int y, const QImage& picture, 
 }
 
 QImage CardGraphics::CardPicture(std::string_view code) const {
-    QImage card(Layout.CardWidth, Layout.CardHeight, QImage::Format_ARGB32_Premultiplied);
+    // At the device's pixels, as the table's elements are: a flying card
+    // looks like the card it leaves and becomes.
+    const qreal ratio = std::max<qreal>(1.0, DeviceRatio);
+    QImage card(std::max(qRound(Layout.CardWidth * ratio), 1), std::max(qRound(Layout.CardHeight * ratio), 1),
+                QImage::Format_ARGB32_Premultiplied);
+    card.setDevicePixelRatio(ratio);
     card.fill(Qt::transparent);
     QPainter p(&card);
     if (code == "00") {

@@ -1,5 +1,6 @@
 #include "layout.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace table {
@@ -227,9 +228,13 @@ MenuScreen LayoutMenuScreen(const TableLayout& l, bool calendarShown) {
 
     m.ClocksShown = l.WindowSize == 4 || l.WindowSize == 5 ||
                     (l.WindowSize == 2 && l.TableWidth > 1290 && l.TableHeight > 850);
+    // Halfway between the candlestick and the button below it, but never
+    // closer to the button than ClockGap: at 1290 x 850 the halfway place
+    // left the clock touching "Top Ten" and "Options".
+    constexpr int ClockGap = 6;
     const auto clockUnder = [](const Rect& stick, const Rect& button) {
-        return Rect{stick.Left - 7,
-                    stick.Bottom() + Nearest((button.Top - stick.Bottom()) / 2.0) - 36, 115, 64};
+        const int halfway = stick.Bottom() + Nearest((button.Top - stick.Bottom()) / 2.0) - 36;
+        return Rect{stick.Left - 7, std::min(halfway, button.Top - 64 - ClockGap), 115, 64};
     };
     m.ImClock1 = clockUnder(m.ImageSvLeft, m.Button9);
     m.ImClock2 = clockUnder(m.ImageSvRight, m.Button10);

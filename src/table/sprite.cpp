@@ -6,6 +6,11 @@
 
 namespace table {
 
+QRectF PixelRect(const QImage& picture, const QRect& r) {
+    const qreal ratio = picture.devicePixelRatio();
+    return QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio);
+}
+
 TSprite::TSprite(const CardGraphics& graphics, int x_, int y_, int z_, int t_, std::string_view CW)
     : FWidth(z_ - x_), FHeight(t_ - y_), FLeft(x_), FTop(y_), ImBMP2(graphics.CardPicture(CW)) {}
 
@@ -16,7 +21,7 @@ void TSprite::MoveSprite(FlightSurface& surface, int x, int y, bool push) {
     {
         QPainter p(&surface.FlightCanvas);
         p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.drawImage(old.topLeft(), surface.FlightBackground, old);
+        p.drawImage(old.topLeft(), surface.FlightBackground, PixelRect(surface.FlightBackground, old));
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
         p.drawImage(x, y, ImBMP2);
     }
@@ -31,7 +36,7 @@ void TSprite::RemoveSprite(FlightSurface& surface) {
     {
         QPainter p(&surface.FlightCanvas);
         p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.drawImage(place.topLeft(), surface.FlightBackground, place);
+        p.drawImage(place.topLeft(), surface.FlightBackground, PixelRect(surface.FlightBackground, place));
     }
     if (surface.Push) {
         surface.Push(place.adjusted(-2, -2, 2, 2));

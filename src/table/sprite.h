@@ -25,6 +25,10 @@ struct FlightSurface {
     std::function<void(const QRect&)> Push;
 };
 
+// A rectangle of window coordinates in the pixels of a picture that may be
+// drawn at the device's pixel ratio (source rectangles count pixels).
+QRectF PixelRect(const QImage& picture, const QRect& r);
+
 class TSprite {
 public:
     // (x_, y_) the top-left corner, z_ and t_ the right and bottom edges

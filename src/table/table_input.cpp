@@ -1,6 +1,7 @@
 #include "table/table_input.h"
 
 #include <QContextMenuEvent>
+#include <QHelpEvent>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -48,7 +49,7 @@ bool TTableInput::ClickHandCard(int slot) {
         return false;
     }
     if (engine::CheckSelectionClick(s, chosen_, 3, slot) == engine::SelectionClick::Refuse) {
-        view_.PlayEffect("WWrongs", false);
+        Refuse(HandCardRect(slot));
         return false;
     }
     engine::ClickSelection(s, chosen_, 3, slot);
@@ -113,6 +114,41 @@ bool TTableInput::Play(const engine::Move& move) {
         return true;
     }
     return false;
+}
+
+void TTableInput::Refuse(const QRect& where) {
+    view_.PlayEffect("WWrongs", false);
+    view_.ShowRefusal(where);
+}
+
+QRect TTableInput::InView(Element element, const Rect& r) const {
+    return QRect(r.Left, r.Top, r.Width, r.Height).translated(view_.ElementRect(element).topLeft());
+}
+
+QRect TTableInput::HandCardRect(int slot) const {
+    const engine::TableState& s = game_.State();
+    const int n = s.HandCount[3];
+    if (slot < 1 || slot > n) {
+        return {};
+    }
+    const auto xs = view_.Painter().HandX(s, 3, n);
+    const TableLayout& l = view_.Layout();
+    const int width = slot < n ? std::min(l.CardWidth, xs[slot + 1] - xs[slot]) : l.CardWidth;
+    const QRect hand = view_.ElementRect(Element::Hand3);
+    return QRect(hand.left() + xs[slot], hand.top(), width, l.CardHeight);
+}
+
+QRect TTableInput::TableSpotRect(QPoint local) const {
+    const TableLayout& l = view_.Layout();
+    const QRect area = view_.ElementRect(Element::Stol);
+    const int d = TableSlotAt(l, local.x(), local.y());
+    if (d > 0) {
+        const Point at = TableSlotPosition(l, d);
+        return QRect(area.left() + at.X, area.top() + at.Y, l.CardWidth, l.CardHeight);
+    }
+    const QRect box(area.left() + local.x() - l.CardWidth / 2, area.top() + local.y() - l.CardHeight / 2, l.CardWidth,
+                    l.CardHeight);
+    return box.intersected(area);
 }
 
 int TTableInput::HandCardAt(int seat, int x) const {
@@ -212,19 +248,28 @@ void TTableInput::MouseUp(QPoint pos, Qt::MouseButton button) {
     const engine::TableState& s = game_.State();
     const TableLayout& l = view_.Layout();
     const bool right = button == Qt::RightButton;
+    bool acted = false;
     switch (*element) {
         case Element::Hand3: {
             if (right) {
                 SpeakHandCard(3, local.x());
                 return;
             }
-            if (!PlayAllowed() || s.TurnPhase != 13) {
+            if (!PlayAllowed() || (s.TurnPhase != 13 && s.TurnPhase != 3)) {
                 return;
             }
             const int c = HandCardAt(3, local.x());
+            if (s.TurnPhase == 3) {
+                // A card is chosen only after the draw.
+                if (c > 0) {
+                    Refuse(HandCardRect(c));
+                }
+                return;
+            }
             if (c == 0 || !ClickHandCard(c)) {
                 return;
             }
+            acted = true;
             break;
         }
         case Element::Hand1:
@@ -246,15 +291,25 @@ void TTableInput::MouseUp(QPoint pos, Qt::MouseButton button) {
             }
             if (s.TurnPhase == 3) {
                 if (s.PileCount > 0 && PileTopRect(l, s.PileCount).Contains(local.x(), local.y())) {
-                    Draw(engine::DrawSource::Pile);
+                    acted = Draw(engine::DrawSource::Pile);
                 } else if (s.StockCount > 0 && StockTopRect(l, s.StockCount).Contains(local.x(), local.y())) {
-                    Draw(engine::DrawSource::Stock);
+                    acted = Draw(engine::DrawSource::Stock);
                 } else {
                     return;
                 }
-            } else if (s.TurnPhase == 13 && chosen_.SelCount == 1 &&
-                       PileTopRect(l, s.PileCount).Contains(local.x(), local.y())) {
-                DiscardSelection();
+            } else if (s.TurnPhase == 13 && PileTopRect(l, s.PileCount).Contains(local.x(), local.y())) {
+                if (chosen_.SelCount == 1) {
+                    acted = DiscardSelection();
+                } else {
+                    // Exactly one card is discarded.
+                    Refuse(InView(Element::Koloda, PileTopRect(l, s.PileCount)));
+                    return;
+                }
+            } else if (s.TurnPhase == 13 && s.StockCount > 0 &&
+                       StockTopRect(l, s.StockCount).Contains(local.x(), local.y())) {
+                // The turn's card has been drawn already.
+                Refuse(InView(Element::Koloda, StockTopRect(l, s.StockCount)));
+                return;
             }
             break;
         }
@@ -262,17 +317,25 @@ void TTableInput::MouseUp(QPoint pos, Qt::MouseButton button) {
             if (right) {
                 SpeakTable(local);
             }
-            if (!PlayAllowed() || s.TurnPhase != 13 || !(chosen_.SelCount == 1 || chosen_.SelCount >= 3)) {
+            if (!PlayAllowed() || s.TurnPhase != 13 || chosen_.SelCount == 0) {
                 return;
             }
-            const int target = TableTarget(local);
+            const int target = chosen_.SelCount == 2 ? 0 : TableTarget(local);
             if (target > 0) {
-                LayAt(target);
+                acted = LayAt(target);
+            } else {
+                // Two cards make no meld, and a lay-off or meld must aim
+                // at a place where it fits.
+                Refuse(TableSpotRect(local));
+                return;
             }
             break;
         }
         default:
             return;
+    }
+    if (acted && OnCardClick) {
+        OnCardClick();
     }
     MouseMove(view_.mapFromGlobal(QCursor::pos()));
 }
@@ -346,6 +409,12 @@ bool TTableInput::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseMove:
             MouseMove(static_cast<QMouseEvent*>(event)->position().toPoint());
             return false;
+        case QEvent::ToolTip: {
+            // The counter's balloon says it all; a hint on top would hide it.
+            const auto* help = static_cast<QHelpEvent*>(event);
+            const auto element = view_.ElementAt(help->pos());
+            return element && *element == Element::Kon && CounterHintShown();
+        }
         case QEvent::Leave:
             CloseCounterHint();
             overKon_ = false;

@@ -42,6 +42,9 @@ public:
     CounterTexts Texts;
     // How a card is spoken; SpeakCard from the voice library unless replaced.
     std::function<bool(engine::CardCode)> Speak;
+    // After a mouse click on the cards that did something (the card click
+    // decoration).
+    std::function<void()> OnCardClick;
 
     // Hand slot of `seat` under x of its hand image; 0 for none. Card i takes
     // [x(i), x(i+1) - 1], the last card its full width; empty slots never.
@@ -92,6 +95,14 @@ protected:
 private:
     // Hands the user's move to the table; the selection goes with it.
     bool Play(const engine::Move& move);
+    // A refused action: the refusal sound and the red frame where it was tried.
+    void Refuse(const QRect& where);
+    // The visible part of the local hand's card `slot`, in the view's pixels.
+    QRect HandCardRect(int slot) const;
+    // A card-sized box in the view around a point of the meld area.
+    QRect TableSpotRect(QPoint local) const;
+    // A rectangle of an element's own pixels in the view's pixels.
+    QRect InView(Element element, const Rect& r) const;
     void SpeakHandCard(int seat, int x);
     void SpeakTable(QPoint local);
     void ShowCounterHint();

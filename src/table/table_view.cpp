@@ -1,10 +1,11 @@
 #include "table/table_view.h"
 
 #include <QHelpEvent>
-#include <QToolTip>
-
 #include <QPaintEvent>
 #include <QPainter>
+#include <QToolTip>
+
+#include <algorithm>
 
 #include "media/effects.h"
 #include "text/cp1251.h"
@@ -13,6 +14,35 @@ namespace table {
 namespace {
 
 QString FromCp1251(const std::string& bytes) { return QString::fromStdString(text::Cp1251ToUtf8(bytes)); }
+
+// How long the frame over a refused action stays.
+constexpr int RefusalMs = 650;
+
+// A red frame with a pale red wash, drawn over what the player tried.
+class TRefusalFrame : public QWidget {
+public:
+    explicit TRefusalFrame(QWidget* parent) : QWidget(parent) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setObjectName("RefusalFrame");
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const int pen = std::max(3, height() / 30);
+        const QRectF box = QRectF(rect()).adjusted(pen / 2.0, pen / 2.0, -pen / 2.0, -pen / 2.0);
+        p.setPen(QPen(QColor(230, 0, 0), pen));
+        p.setBrush(QColor(255, 0, 0, 60));
+        p.drawRoundedRect(box, 6, 6);
+        // A cross in the middle says "not here" without words.
+        const double arm = std::min(box.width(), box.height()) / 5.0;
+        const QPointF c = box.center();
+        p.drawLine(c + QPointF(-arm, -arm), c + QPointF(arm, arm));
+        p.drawLine(c + QPointF(-arm, arm), c + QPointF(arm, -arm));
+    }
+};
 
 }  // namespace
 
@@ -24,9 +54,17 @@ TTableView::TTableView(QWidget* parent) : QWidget(parent), painter_(graphics_) {
         button->SetFontColour(Qt::white);
         button->SetLightFont(true);
         button->SetColorMouse(QColor(255, 255, 0));
+        // "Sort" in the draw phase or "Exit to menu" mid-round cannot be
+        // pressed, and look it.
+        button->SetGrayDis(true);
         button->setFocusPolicy(Qt::TabFocus);
         button->hide();
     }
+    button7_->installEventFilter(this);
+    button8_->installEventFilter(this);
+    refusal_ = new TRefusalFrame(this);
+    refusalTimer_.setSingleShot(true);
+    connect(&refusalTimer_, &QTimer::timeout, refusal_, &QWidget::hide);
     connect(button7_, &QPushButton::clicked, this, &TTableView::Button7Clicked);
     connect(button8_, &QPushButton::clicked, this, &TTableView::Button8Clicked);
     connect(&timer1_, &QTimer::timeout, this, [this] {
@@ -192,9 +230,13 @@ void TTableView::ShowMoveTimer(int seat, int seconds) {
 }
 
 QImage TTableView::RenderTable() const {
-    QImage image(width(), height(), QImage::Format_ARGB32_Premultiplied);
+    // At the device's pixels: a flight's canvas keeps the table as sharp as
+    // the screen shows it.
+    const qreal ratio = std::max<qreal>(1.0, graphics_.DeviceRatio);
+    QImage image(qRound(width() * ratio), qRound(height() * ratio), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     QPainter p(&image);
-    p.fillRect(image.rect(), graphics_.WindowColour);
+    p.fillRect(rect(), graphics_.WindowColour);
     if (!graphics_.Background.isNull()) {
         p.drawImage(0, 0, graphics_.Background);
     }
@@ -232,13 +274,36 @@ bool TTableView::event(QEvent* event) {
     return true;
 }
 
+void TTableView::ShowRefusal(const QRect& where) {
+    if (where.isEmpty()) {
+        return;
+    }
+    refusal_->setGeometry(where.adjusted(-2, -2, 2, 2));
+    refusal_->show();
+    refusal_->raise();
+    refusalTimer_.start(RefusalMs);
+}
+
+QRect TTableView::RefusalShown() const { return refusal_->isVisible() ? refusal_->geometry() : QRect(); }
+
+bool TTableView::eventFilter(QObject* watched, QEvent* event) {
+    auto* button = qobject_cast<widgets::TQulCardsButton*>(watched);
+    if (button && (button == button7_ || button == button8_) && event->type() == QEvent::MouseButtonRelease &&
+        !button->isEnabled() && shown_) {
+        PlayEffect("WWrongs", false);
+        ShowRefusal(button->geometry());
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void TTableView::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     const QRect area = event->rect();
     p.setCompositionMode(QPainter::CompositionMode_Source);
     if (flightActive_) {
         // While a card flies the screen is what the flight canvas holds.
-        p.drawImage(area.topLeft(), flight_.FlightCanvas, area);
+        p.drawImage(area.topLeft(), flight_.FlightCanvas, PixelRect(flight_.FlightCanvas, area));
         return;
     }
     p.fillRect(area, graphics_.WindowColour);
@@ -318,6 +383,7 @@ void TTableView::HideGameScreen() {
     shown_ = false;
     button7_->hide();
     button8_->hide();
+    refusal_->hide();
     timer1_.stop();
     update();
     emit GameScreenHidden();

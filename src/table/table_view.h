@@ -103,6 +103,12 @@ public:
     void SetSelection(const engine::Selection* selection);
     widgets::TQulCardsButton* Button8() const { return button8_; }
 
+    // A refused action's visible answer, for players without sound: a red
+    // frame over the place (in the view's pixels) for a moment.
+    void ShowRefusal(const QRect& where);
+    // Where the refusal frame shows; empty when none does.
+    QRect RefusalShown() const;
+
     // engine::TableEvents
     void ShowGameScreen() override;
     void HideGameScreen() override;
@@ -131,6 +137,8 @@ protected:
     // Hints: "$: " and the session score over a score plate, the game
     // number of the player's life over the counter plate.
     bool event(QEvent* event) override;
+    // A click on a disabled game button is a refused action too.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     static int Index(Element e) { return static_cast<int>(e); }
@@ -159,6 +167,8 @@ private:
     QTimer timer1_;
     bool driveTimer_ = true;
     const engine::Selection* selection_ = nullptr;
+    QWidget* refusal_ = nullptr;
+    QTimer refusalTimer_;
 };
 
 }  // namespace table

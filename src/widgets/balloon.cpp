@@ -11,6 +11,7 @@ namespace {
 constexpr int ArrowHeight = 12;
 constexpr int Padding = 8;
 constexpr int IconSize = 18;
+constexpr int MaxTextWidth = 420;
 
 QFont TitleFont(const BalloonStyle& style) {
     QFont font(style.FontName);
@@ -40,9 +41,12 @@ THintBalloon::THintBalloon(QWidget* parent) : QWidget(parent, Qt::ToolTip | Qt::
 QSize THintBalloon::BalloonSize() const {
     const QFontMetrics title(TitleFont(style_));
     const QFontMetrics text(TextFont(style_));
-    const QRect textBox = text.boundingRect(QRect(0, 0, 320, 1000), Qt::TextWordWrap, text_);
+    const QRect textBox = text.boundingRect(QRect(0, 0, MaxTextWidth, 1000), Qt::TextWordWrap, text_);
     const int iconWidth = icon_ == BalloonIcon::None ? 0 : IconSize + 6;
-    const int width = std::max(title.horizontalAdvance(title_) + iconWidth, textBox.width()) + 2 * Padding;
+    // The body's frame takes a pixel of the width, and a text measured to
+    // the pixel wraps its last word ("1 / 20" lost its "20"): a few pixels
+    // of room keep every measured line on one line.
+    const int width = std::max(title.horizontalAdvance(title_) + iconWidth, textBox.width()) + 2 * Padding + 4;
     const int height = (title_.isEmpty() ? 0 : title.height() + 4) + textBox.height() + 2 * Padding;
     return QSize(std::max(width, 60), height + ArrowHeight);
 }
@@ -65,6 +69,9 @@ void THintBalloon::ShowBalloon(const QString& title, const QString& text, QWidge
     control_ = control;
     const QSize size = BalloonSize();
     resize(size);
+    // Without a compositing window manager a translucent window shows black
+    // where it is clear: the window takes the balloon's own shape.
+    setMask(QRegion(Outline().toFillPolygon().toPolygon()).united(QRegion(BodyRect().adjusted(2, 2, -2, -2))));
     if (control) {
         control->installEventFilter(this);
         const QRect area(control->mapToGlobal(QPoint(0, 0)), control->size());
@@ -88,9 +95,7 @@ bool THintBalloon::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void THintBalloon::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
+QPainterPath THintBalloon::Outline() const {
     const QRect body = BodyRect();
     QPainterPath shape;
     shape.addRoundedRect(QRectF(body).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
@@ -106,9 +111,16 @@ void THintBalloon::paintEvent(QPaintEvent*) {
         arrow.lineTo(tipX + (ArrowLeft(arrow_) ? 2 : -2), body.bottom() - 1);
     }
     arrow.closeSubpath();
+    return shape.united(arrow);
+}
+
+void THintBalloon::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRect body = BodyRect();
     p.setPen(QPen(style_.Border, 1));
     p.setBrush(style_.Background);
-    p.drawPath(shape.united(arrow));
+    p.drawPath(Outline());
 
     int x = body.left() + Padding;
     int y = body.top() + Padding;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPainterPath>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
@@ -43,6 +44,8 @@ protected:
 
 private:
     QRect BodyRect() const;
+    // The body with its arrow, in the balloon's own pixels.
+    QPainterPath Outline() const;
     QString title_;
     QString text_;
     BalloonArrow arrow_ = BalloonArrow::BottomLeft;

@@ -131,6 +131,47 @@ QImage CapPicture(const QString& name) {
 
 }  // namespace
 
+QFont FittedFont(const QFont& font, const QString& caption, int room) {
+    const int wide = QFontMetrics(font).horizontalAdvance(caption);
+    if (room <= 0 || wide <= room) {
+        return font;
+    }
+    // A caption wider than the button (a long word in another language)
+    // is drawn smaller rather than cut at both ends.
+    QFont smaller = font;
+    for (int step = 0; step < 40 && QFontMetrics(smaller).horizontalAdvance(caption) > room; ++step) {
+        if (smaller.pixelSize() > 0) {
+            if (smaller.pixelSize() <= 6) {
+                break;
+            }
+            smaller.setPixelSize(smaller.pixelSize() - 1);
+        } else {
+            if (smaller.pointSizeF() <= 5) {
+                break;
+            }
+            smaller.setPointSizeF(smaller.pointSizeF() - 0.5);
+        }
+    }
+    return smaller;
+}
+
+void GreyOut(QImage& picture) {
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb pixel = line[x];
+            const int alpha = qAlpha(pixel);
+            if (alpha == 0) {
+                continue;
+            }
+            // Premultiplied: the grey is lifted towards white in proportion to alpha.
+            const int grey = qGray(pixel);
+            const int lifted = grey + (alpha - grey) * 15 / 100;
+            line[x] = qRgba(lifted, lifted, lifted, alpha);
+        }
+    }
+}
+
 QRgb RecolourPixel(QRgb pixel, TColorSB scheme, bool nata, int kLight) {
     int r = qRed(pixel), g = qGreen(pixel), b = qBlue(pixel);
     const bool nearRed = DistanceFromRed(r, g, b) < 180;
@@ -261,11 +302,15 @@ void TQulCardsButton::DrawButton(QPainter& target, bool pressed, bool focusMark)
         return recolour ? RecolourPicture(raw, FColorSB, FNata, FKLightSB) : raw;
     };
 
-    QImage work(W, h, QImage::Format_ARGB32_Premultiplied);
+    // The pill is drawn at the screen's own pixels: on a scaled screen a
+    // pill drawn at 1x and enlarged turned each seam into a wide line.
+    const qreal ratio = target.device() ? target.device()->devicePixelRatioF() : 1.0;
+    QImage work(table::Nearest(W * ratio), table::Nearest(h * ratio), QImage::Format_ARGB32_Premultiplied);
+    work.setDevicePixelRatio(ratio);
     work.fill(Qt::transparent);
     {
         QPainter p(&work);
-        p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, ratio != 1.0);
         const QImage left = picture("_L");
         const QImage right = picture("_R");
         if (n != 0 || !FSmooth) {
@@ -276,9 +321,11 @@ void TQulCardsButton::DrawButton(QPainter& target, bool pressed, bool focusMark)
             p.drawImage(W - capW - 1, 0, SmoothResample(right, capW, h - 1));
         }
         if (n != 0 && !FNata && FColorSB != TColorSB::DCards) {
+            // Each middle line fills the pixels base .. W - base - 2 exactly; a
+            // rectangle, unlike a line's end, meets the right cap at any scale.
             for (int y = 0; y <= h - 2; ++y) {
-                p.setPen(QColor::fromRgb(RecolourLineColour(MiddleLineColour(h, y), FColorSB, FKLightSB)));
-                p.drawLine(base, y, W - base - 2, y);
+                p.fillRect(QRect(base, y, W - 2 * base - 1, 1),
+                           QColor::fromRgb(RecolourLineColour(MiddleLineColour(h, y), FColorSB, FKLightSB)));
             }
         } else {
             p.drawImage(QRect(capW, 0, W - 2 * capW, h - 1), picture("_2"));
@@ -294,6 +341,11 @@ void TQulCardsButton::DrawButton(QPainter& target, bool pressed, bool focusMark)
             p.drawPixmap(x, y, glyph.pixmap(size, isEnabled() ? QIcon::Normal : QIcon::Disabled));
         }
     }
+    if (!isEnabled() && FGrayDis) {
+        // A button that cannot be pressed shows it: the pill turns to a
+        // light grey of its own brightness.
+        GreyOut(work);
+    }
     target.drawImage(c, c, work);
 
     QColor colour = fontColour_;
@@ -308,7 +360,7 @@ void TQulCardsButton::DrawButton(QPainter& target, bool pressed, bool focusMark)
         textRect.translate(0, -1);
     }
     target.setPen(colour);
-    target.setFont(font());
+    target.setFont(FittedFont(font(), text(), W - 2 * capW - 2));
     if (margin_ == -1) {
         target.drawText(textRect, Qt::AlignCenter | Qt::TextSingleLine, text());
     } else {

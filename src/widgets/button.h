@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QPushButton>
 #include <QString>
@@ -23,6 +24,11 @@ QRgb RecolourPixel(QRgb pixel, TColorSB scheme, bool nata, int kLight);
 // the nearness test.
 QRgb RecolourLineColour(QRgb colour, TColorSB scheme, int kLight);
 QImage RecolourPicture(const QImage& picture, TColorSB scheme, bool nata, int kLight);
+// The font made smaller, step by step, until the caption fits `room` pixels.
+QFont FittedFont(const QFont& font, const QString& caption, int room);
+// A premultiplied picture turned to a light grey of the same shape, for a
+// button that cannot be pressed.
+void GreyOut(QImage& picture);
 // Bilinear resampling of a picture to tw x th, each target pixel sampling
 // the source at x (sw - 1) / tw; pictures or targets under 2 x 2 come back
 // unchanged.

@@ -33,7 +33,12 @@ TFormSpeed::TFormSpeed(int speed, const SpeedTexts& texts, std::function<void(in
     button1_ = new TQulCardsButton("Ok", this);
     button1_->SetFontColour(Qt::white);
     button1_->setGeometry(130, 120, 80, 30);
-    connect(button1_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(button1_, &QPushButton::clicked, this, [this] {
+        if (OnOk) {
+            OnOk();
+        }
+        accept();
+    });
     connect(trackBar1_, &QSlider::valueChanged, this, [this](int value) {
         timer_.setInterval(SpeedFrameInterval(value));
         if (changed_) {

@@ -31,6 +31,8 @@ public:
     QSlider* TrackBar1() const { return trackBar1_; }
     TQulCardsButton* Button1() const { return button1_; }
     int Frame() const { return frame_; }
+    // Runs when "Ok" is pressed, before the dialog closes (the click burst).
+    std::function<void()> OnOk;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

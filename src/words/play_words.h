@@ -8,7 +8,7 @@
 
 namespace words {
 
-inline constexpr int PlayRowCount = 52;
+inline constexpr int PlayRowCount = 56;
 
 // Rows of the PLAY table that code names.
 enum PlayRow : int {
@@ -61,6 +61,10 @@ enum PlayRow : int {
     PlaySelected = 49,
     PlayTablePlace = 50,      // "Place on the table %1"
     PlayNewMeld = 51,
+    PlayVersion = 52,         // "Version %1"
+    PlayLicence = 53,         // "Licence: %1"
+    PlayDataFolder = 54,
+    PlayMadeWith = 55,
 };
 
 // UTF-8 text of a row in the current language (or in `langId`); empty out of range.

@@ -2,9 +2,12 @@
 // the library download.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QRegion>
 #include <QTabBar>
 #include <QTest>
 
@@ -27,6 +30,7 @@
 #include "options/option_choices.h"
 #include "options/options_dialog.h"
 #include "options/save_games_tab.h"
+#include "options/tab_rows.h"
 #include "widgets/texts.h"
 #include "shell_support.h"
 #include "words/words.h"
@@ -65,6 +69,11 @@ void WithOptions(shell::TForm1& form, const std::function<void(options::TFormOpt
     });
     QTest::mouseClick(form.MenuButtons().OptionsButton(), Qt::LeftButton);
     EXPECT_TRUE(ran);
+}
+
+// The design's height grows by the rows of tabs beyond the first.
+int ExtraTabRows(options::TFormOptions& dialog) {
+    return (dialog.TabRows()->Rows() - 1) * dialog.TabRows()->RowHeight();
 }
 
 QMessageBox* Notice(shell::TForm1& form) { return form.findChild<QMessageBox*>("AttentionNotice"); }
@@ -153,7 +162,12 @@ TEST(OptionsDialog, BackStyleCouplingAndLibraryFallbacks) {
     ToMenu(form);
     WithOptions(form, [&](options::TFormOptions& dialog) {
         dialog.Tabs()->setCurrentIndex(2);
+        // The list shows the chosen backs beside it.
+        const QImage builtIn = dialog.Decks().preview->pixmap().toImage();
+        ASSERT_FALSE(builtIn.isNull());
+        EXPECT_NE(builtIn.pixelColor(30, 48).alpha(), 0);   // a back is drawn there
         dialog.Decks().backList->setCurrentIndex(9);
+        EXPECT_NE(dialog.Decks().preview->pixmap().toImage(), builtIn);
         EXPECT_EQ(form.Settings.BackStyle, 9);
         EXPECT_TRUE(dialog.Decks().changeItems[2]->isChecked());
         EXPECT_TRUE(dialog.Decks().changeItems[2]->isEnabled());
@@ -174,6 +188,8 @@ TEST(OptionsDialog, BackStyleCouplingAndLibraryFallbacks) {
         EXPECT_EQ(dialog.Cards().styleList->currentIndex(), 0);
         ASSERT_NE(Notice(form), nullptr);
         EXPECT_EQ(Notice(form)->text(), "Can`t find the file QulCards06A.dll");
+        // The notice holds the options dialog too until it is read.
+        EXPECT_EQ(QApplication::activeModalWidget(), Notice(form));
         CloseNotices(form);
         // A narrow style of library B at the small size.
         dialog.Cards().styleList->setCurrentIndex(33);
@@ -190,6 +206,54 @@ TEST(OptionsDialog, BackStyleCouplingAndLibraryFallbacks) {
         EXPECT_EQ(form.Settings.BgTexture, 2);
         EXPECT_EQ(dialog.Background().textureList->currentIndex(), 1);
         CloseNotices(form);
+    });
+    EXPECT_TRUE(form.close());
+}
+
+TEST(OptionsDialog, EveryTabShowsAtOnceInEveryDesignAndLanguage) {
+    DataDir data(1);
+    data.AddLibraries({"QulCGraph1.dll"});
+    shell::TForm1 form;
+    ToMenu(form);
+    WithOptions(form, [&](options::TFormOptions& dialog) {
+        options::TTabRows* rows = dialog.TabRows();
+        ASSERT_NE(rows, nullptr);
+        EXPECT_FALSE(dialog.Tabs()->tabBar()->isVisible());
+        for (int design = 0; design <= 3; ++design) {
+            dialog.Design().dialogList->setCurrentIndex(design);
+            ASSERT_EQ(Notice(form), nullptr) << design;
+            for (int lang = 0; lang <= 9; ++lang) {
+                dialog.General().languageList->setCurrentIndex(lang);
+                const QString where = QString("design %1, language %2").arg(design).arg(lang);
+                ASSERT_EQ(static_cast<int>(rows->Buttons().size()), dialog.Tabs()->count());
+                QRegion taken;
+                for (int i = 0; i < dialog.Tabs()->count(); ++i) {
+                    QPushButton* tab = rows->Buttons()[static_cast<std::size_t>(i)];
+                    const QRect r(tab->mapTo(&dialog, QPoint(0, 0)), tab->size());
+                    EXPECT_TRUE(tab->isVisible()) << where.toStdString() << " tab " << i;
+                    EXPECT_TRUE(dialog.rect().contains(r)) << where.toStdString() << " tab " << i;
+                    EXPECT_FALSE(taken.intersects(r)) << where.toStdString() << " tab " << i;
+                    taken += r;
+                    EXPECT_EQ(tab->text(), dialog.Tabs()->tabText(i));
+                    QFont bold = tab->font();
+                    bold.setBold(true);
+                    EXPECT_LE(QFontMetrics(bold).horizontalAdvance(tab->text()), r.width())
+                        << where.toStdString() << " " << tab->text().toStdString();
+                }
+                // The pages sit below the tabs and above "Ok".
+                const QRect pages(dialog.Tabs()->mapTo(&dialog, QPoint(0, 0)), dialog.Tabs()->size());
+                EXPECT_GE(pages.top(), taken.boundingRect().bottom()) << where.toStdString();
+                EXPECT_LT(pages.bottom(), dialog.OkButton()->geometry().top()) << where.toStdString();
+                EXPECT_TRUE(dialog.rect().contains(dialog.OkButton()->geometry())) << where.toStdString();
+            }
+        }
+        // A click on a tab turns its page.
+        QTest::mouseClick(rows->Buttons()[6], Qt::LeftButton);
+        EXPECT_EQ(dialog.Tabs()->currentIndex(), 6);
+        dialog.Tabs()->setCurrentIndex(2);
+        EXPECT_TRUE(rows->Buttons()[2]->isChecked());
+        dialog.General().languageList->setCurrentIndex(0);
+        dialog.Design().dialogList->setCurrentIndex(0);
     });
     EXPECT_TRUE(form.close());
 }
@@ -213,7 +277,7 @@ TEST(OptionsDialog, WithoutTheDesignLibraryTheBurstBoxesAreOffAndPurpleFallsBack
         EXPECT_EQ(dialog.Design().dialogList->currentIndex(), 0);
         EXPECT_FALSE(form.Settings.DialogDesign4);
         EXPECT_EQ(form.Settings.DialogDesign, 2);
-        EXPECT_EQ(dialog.height(), 375);
+        EXPECT_EQ(dialog.height(), 375 + ExtraTabRows(dialog));
         dialog.Design().tableList->setCurrentIndex(1);
         EXPECT_EQ(dialog.Design().tableList->currentIndex(), 0);
         CloseNotices(form);
@@ -233,10 +297,10 @@ TEST(OptionsDialog, WithoutTheDesignLibraryTheBurstBoxesAreOffAndPurpleFallsBack
         dialog.Design().dialogList->setCurrentIndex(3);
         EXPECT_EQ(Notice(purple), nullptr);
         EXPECT_TRUE(purple.Settings.DialogDesign4);
-        EXPECT_EQ(dialog.height(), 400);
+        EXPECT_EQ(dialog.height(), 400 + ExtraTabRows(dialog));
         dialog.Design().dialogList->setCurrentIndex(2);
         EXPECT_EQ(purple.Settings.DialogDesign, 3);
-        EXPECT_EQ(dialog.height(), 410);
+        EXPECT_EQ(dialog.height(), 410 + ExtraTabRows(dialog));
         dialog.Design().dialogList->setCurrentIndex(0);
         dialog.Design().burstButtonsBox->setChecked(false);
     });

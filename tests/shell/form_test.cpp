@@ -7,13 +7,16 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTest>
+#include <QTextBrowser>
 
 #include "records/club_file.h"
 #include "records/history.h"
 #include "shell/dialogs.h"
 #include "shell/fonts.h"
+#include "table/painting.h"
 #include "shell/session_records.h"
 #include "paths/file_lock.h"
 #include "shell_support.h"
@@ -140,6 +143,25 @@ TEST(FormStart, SecondCopyOnTheFolderAsksAndPlaysOnWithoutSavingSettings) {
     }
 }
 
+TEST(FormStart, FullScreenIsAMaximisedWindowLaidOutForItsClientArea) {
+    DataDir data(2);
+    shell::TForm1 form;
+    Start(form);
+    const table::TableLayout& l = form.View()->Layout();
+    ASSERT_TRUE(WaitUntil([&] {
+        return (form.windowState() & Qt::WindowMaximized) && form.size() == QSize(l.TableWidth, l.TableHeight);
+    }, 5000)) << form.width() << "x" << form.height() << " against " << l.TableWidth << "x" << l.TableHeight;
+    // The whole window, frame and all, stays inside the usable screen.
+    const QRect usable = form.screen()->availableGeometry();
+    EXPECT_TRUE(usable.contains(form.frameGeometry())) << form.frameGeometry().height();
+    EXPECT_EQ(form.View()->size(), form.size());
+    // Another size leaves the maximised state for a fixed, centred window.
+    form.Settings.WindowSize = 1;
+    static_cast<options::TOptionsHost&>(form).ApplyWindowSizeOption();
+    EXPECT_FALSE(form.windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(form.size(), QSize(760, 500));
+}
+
 TEST(FormStart, OnlyCopyOnTheFolderSavesItsSettings) {
     DataDir data;
     shell::TForm1 form;
@@ -209,10 +231,12 @@ TEST(FormStart, TitleLeavesOnAKeyAndTheMenuShowsTheClub) {
 
     // Top Ten shows the shipped champions.
     QStringList rows;
-    WhenModal([&rows](QWidget* modal) {
+    WhenModal([&rows, &form](QWidget* modal) {
         auto* dialog = qobject_cast<shell::TFormTopTen*>(modal);
         ASSERT_NE(dialog, nullptr);
         rows = dialog->Rows();
+        // Never taller than the small window it opens over.
+        EXPECT_LE(dialog->height(), form.height());
         dialog->accept();
     });
     QTest::mouseClick(form.MenuButtons().TopTenButton(), Qt::LeftButton);
@@ -380,6 +404,23 @@ TEST(FormSession, RightClickOnTheCardsNeverOpensThePopupMenu) {
     EXPECT_TRUE(form.close());
 }
 
+TEST(Fonts, ABitmapFaceGivesWayToAScalableOneOnAScaledScreen) {
+    EnsureApp();
+    const QFontInfo fixed{QFont("FixedSys")};
+    ASSERT_FALSE(QFontDatabase::isSmoothlyScalable(fixed.family(), fixed.styleName())) << fixed.family().toStdString();
+    EXPECT_EQ(shell::ScalableFamily("FixedSys", 1.0), "FixedSys");
+    for (const qreal ratio : {1.25, 1.5, 2.0}) {
+        const QString family = shell::ScalableFamily("FixedSys", ratio);
+        const QFontInfo shown{QFont(family)};
+        EXPECT_TRUE(QFontDatabase::isSmoothlyScalable(shown.family(), shown.styleName())) << ratio;
+        EXPECT_TRUE(shown.fixedPitch()) << shown.family().toStdString();
+        // The list's cell keeps its height with the stand-in.
+        EXPECT_GE(table::CellFont(family, 11, false).pixelSize(), 9) << family.toStdString();
+    }
+    // A scalable face stays what it is.
+    EXPECT_EQ(shell::ScalableFamily("Comic Sans MS", 2.0), "Comic Sans MS");
+}
+
 TEST(Fonts, TheWindowsFontNamesResolveToInstalledFonts) {
     EnsureApp();
     struct Case {
@@ -406,23 +447,66 @@ TEST(Fonts, TheWindowsFontNamesResolveToInstalledFonts) {
 
 namespace {
 
-TEST(FormHelp, OpensTheHelpPageOrSaysItIsMissing) {
+TEST(FormHelp, ShowsTheRulesInsideTheProgramOrSaysThePageIsMissing) {
     DataDir data;
     shell::TForm1 form;
     Start(form);
+    // No browser is asked: the page shows in the program's own window.
     OpenedUrls browser;
 
+    // A page neither beside the program nor in the data folder: a notice.
     QString message;
     AnswerMessage(&message, QMessageBox::Ok);
-    form.HelpClick();
-    EXPECT_TRUE(browser.Urls.isEmpty());
-    EXPECT_EQ(message, "Can`t find the file \"Morvane.html\"");
+    form.OpenPageBeside("Nowhere.html");
+    EXPECT_EQ(message, "Can`t find the file \"Nowhere.html\"");
+    EXPECT_TRUE(form.HelpWindow() == nullptr || !form.HelpWindow()->isVisible());
 
-    const auto page = data.Path() / "Morvane.html";
-    std::filesystem::copy_file(std::filesystem::path(MORVANE_BIN_DIR) / "Morvane.html", page);
+    // The tests run beside no page: the game's own page goes to the data folder.
+    std::filesystem::copy_file(std::filesystem::path(MORVANE_BIN_DIR) / "Morvane.html", data.Path() / "Morvane.html");
     form.HelpClick();
-    ASSERT_EQ(browser.Urls.size(), 1);
-    EXPECT_EQ(browser.Urls[0], QUrl::fromLocalFile(QString::fromStdString(page.string())));
+    ASSERT_NE(form.HelpWindow(), nullptr);
+    EXPECT_TRUE(form.HelpWindow()->isVisible());
+    EXPECT_FALSE(form.HelpWindow()->isModal());   // it stays open beside the game
+    EXPECT_EQ(form.HelpWindow()->windowTitle(), "Help");
+    const QString text = form.HelpWindow()->Browser()->toPlainText();
+    EXPECT_TRUE(text.contains("Melds and lay-offs")) << text.left(200).toStdString();
+    EXPECT_TRUE(text.contains("Each seat gets seven cards"));
+    EXPECT_TRUE(browser.Urls.isEmpty());
+    // A second request shows the same window.
+    shell::THelpWindow* first = form.HelpWindow();
+    form.HelpClick();
+    EXPECT_EQ(form.HelpWindow(), first);
+    form.HelpWindow()->close();
+    EXPECT_TRUE(form.close());
+}
+
+TEST(FormHelp, AboutNamesTheVersionLicenceCreditsAndDataFolder) {
+    DataDir data;
+    shell::TForm1 form;
+    Start(form);
+    bool seen = false;
+    WhenModal([&](QWidget* modal) {
+        auto* about = qobject_cast<shell::TFormAbout*>(modal);
+        if (!about) {
+            modal->close();
+            return;
+        }
+        seen = true;
+        QStringList texts;
+        for (const QLabel* label : about->findChildren<QLabel*>()) {
+            texts << label->text();
+        }
+        const QString all = texts.join("\n");
+        EXPECT_TRUE(all.contains("Version V 5.7f")) << all.toStdString();
+        EXPECT_TRUE(all.contains("GPL")) << all.toStdString();
+        EXPECT_TRUE(about->CreditsLabel()->text().contains("gnome-cards-data"));
+        EXPECT_TRUE(about->CreditsLabel()->text().contains("espeak-ng"));
+        EXPECT_EQ(std::filesystem::path(about->DataFolderLabel()->text().toStdString()), data.Path());
+        QTest::mouseClick(about->OkButton(), Qt::LeftButton);
+    });
+    form.AboutClick();
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(form.close());
 }
 
 }  // namespace

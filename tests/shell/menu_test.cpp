@@ -46,6 +46,21 @@ TEST(MenuPieces, ClockFiguresDigitsAndCaptions) {
     EXPECT_EQ(shell::ClockFigureHint(4, {true, "12", "Ann", ""}), "Best Android Player: Ann");
 }
 
+TEST(MenuPieces, EveryClubButtonTakesTheDesignsLookBothWays) {
+    EnsureApp();
+    QWidget window;
+    shell::TMenuButtons buttons(&window);
+    buttons.Paint(true, false);
+    for (int k = 1; k <= 5; ++k) {
+        EXPECT_EQ(buttons.ClubButton(k)->ColorSB(), widgets::TColorSB::DCards) << k;
+    }
+    buttons.Paint(false, false);
+    for (int k = 1; k <= 5; ++k) {
+        EXPECT_EQ(buttons.ClubButton(k)->ColorSB(), widgets::TColorSB::DNavy) << k;
+        EXPECT_EQ(buttons.ClubButton(k)->FontColour(), QColor(0, 255, 255)) << k;
+    }
+}
+
 TEST(MenuScreen, SmallAndLargeWindowPiecesHintsAndTicks) {
     for (const int size : {1, 5}) {
         DataDir data(size);

@@ -291,4 +291,72 @@ TEST(PlaySession, ScreensOfTheSmallAndTheLargeWindow) {
     }
 }
 
+TEST(PlaySession, RefusedActionsShowWhereTheyWereRefused) {
+    DataDir data(1);
+    shell::TForm1 form;
+    form.SetRoundTickMs(1);
+    Start(form);
+    NewPlayerSession(form, "Nosound", "");
+    auto& s = form.Game().State();
+    ASSERT_TRUE(s.GameActive);
+    QTest::mouseClick(form.View()->Button7(), Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return Settled(s); }));
+    ASSERT_EQ(s.TurnPhase, 3) << "the round ended before the user's first turn";
+    table::TTableView& view = *form.View();
+    auto refusedAt = [&view](QPoint point) { return view.RefusalShown().contains(point); };
+    const int hand = s.HandCount[3];
+    // The card-click decoration follows only the clicks that did something.
+    int decorated = 0;
+    form.Input()->OnCardClick = [&decorated] { ++decorated; };
+
+    // The draw phase: "Sort" and "Exit to menu" cannot be pressed, look it,
+    // and answer a click with the frame over them.
+    for (widgets::TQulCardsButton* button : {view.Button7(), view.Button8()}) {
+        ASSERT_FALSE(button->isEnabled());
+        EXPECT_TRUE(button->GrayDis());
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_TRUE(refusedAt(button->geometry().center())) << button->text().toStdString();
+    }
+    // A hand card before the draw.
+    ClickView(form, HandCardPoint(form, 2));
+    EXPECT_TRUE(refusedAt(HandCardPoint(form, 2)));
+    EXPECT_EQ(form.Input()->Chosen().SelCount, 0);
+
+    EXPECT_EQ(decorated, 0);
+    ClickView(form, StockPoint(form));
+    ASSERT_EQ(s.TurnPhase, 13);
+    EXPECT_EQ(decorated, 1);
+    // A discard with nothing chosen, and a second draw.
+    ClickView(form, PilePoint(form));
+    EXPECT_TRUE(refusedAt(PilePoint(form)));
+    ClickView(form, StockPoint(form));
+    EXPECT_TRUE(refusedAt(StockPoint(form)));
+    // One card chosen and a click on the table where it fits nowhere.
+    ClickView(form, HandCardPoint(form, 1));
+    ASSERT_EQ(form.Input()->Chosen().SelCount, 1);
+    const QRect stol = view.ElementRect(Element::Stol);
+    std::optional<QPoint> nowhere;
+    for (int y = 2; y < stol.height() && !nowhere; y += 6) {
+        for (int x = 2; x < stol.width() && !nowhere; x += 6) {
+            if (form.Input()->TableTarget(QPoint(x, y)) == 0) {
+                nowhere = stol.topLeft() + QPoint(x, y);
+            }
+        }
+    }
+    ASSERT_TRUE(nowhere.has_value());
+    ClickView(form, *nowhere);
+    EXPECT_TRUE(refusedAt(*nowhere));
+    // Nothing was changed by any of it, and the frame goes by itself.
+    EXPECT_EQ(s.TurnPhase, 13);
+    EXPECT_EQ(s.HandCount[3], hand + 1);
+    EXPECT_EQ(form.Input()->Chosen().SelCount, 1);
+    EXPECT_EQ(decorated, 2);   // the draw and the one card chosen
+    EXPECT_TRUE(WaitUntil([&] { return view.RefusalShown().isEmpty(); }, 3000));
+    // A legal choice shows no frame.
+    ClickView(form, HandCardPoint(form, 1));
+    EXPECT_TRUE(view.RefusalShown().isEmpty());
+    AnswerMessage(nullptr, QMessageBox::Yes);
+    EXPECT_TRUE(form.close());
+}
+
 }  // namespace

@@ -137,4 +137,20 @@ TEST(Layout, MenuScreen) {
     EXPECT_EQ(large.RightIcons[0].Left, 1520 - 53);
 }
 
+TEST(Layout, TheClocksNeverTouchTheButtonsBelowThem) {
+    struct Case {
+        int size, width, height;
+    };
+    for (const Case c : {Case{4, 0, 0}, Case{5, 0, 0}, Case{2, 1920, 1040}, Case{2, 1366, 900}}) {
+        const MenuScreen m = LayoutMenuScreen(ApplyWindowSize(c.size, true, c.width, c.height), false);
+        ASSERT_TRUE(m.ClocksShown) << c.size << " " << c.width;
+        EXPECT_LE(m.ImClock1.Bottom() + 6, m.Button9.Top) << c.size << " " << c.width;
+        EXPECT_LE(m.ImClock2.Bottom() + 6, m.Button10.Top) << c.size << " " << c.width;
+    }
+    // Where there is room the clock stays halfway under its candlestick.
+    const MenuScreen large = LayoutMenuScreen(ApplyWindowSize(5, true), false);
+    EXPECT_EQ(large.ImClock1.Top,
+              large.ImageSvLeft.Bottom() + Nearest((large.Button9.Top - large.ImageSvLeft.Bottom()) / 2.0) - 36);
+}
+
 }  // namespace

@@ -80,4 +80,24 @@ TEST(FlyCard, TheCanvasShowsTheCardOnlyWhereItIs) {
     EXPECT_EQ(f.surface.FlightCanvas, f.surface.FlightBackground);   // removed at the end
 }
 
+TEST(FlyCard, OnAScaledScreenTheCardFliesAtTheScreensPixels) {
+    Flight f;
+    f.graphics.DeviceRatio = 2.0;
+    EXPECT_TRUE(f.graphics.LoadCardFaces());
+    const QImage card = f.graphics.CardPicture("00");
+    EXPECT_EQ(card.size(), QSize(142, 192));
+    EXPECT_EQ(card.deviceIndependentSize().toSize(), QSize(71, 96));
+    f.surface.FlightBackground = QImage(1520, 1000, QImage::Format_ARGB32_Premultiplied);
+    f.surface.FlightBackground.setDevicePixelRatio(2.0);
+    f.surface.FlightBackground.fill(QColor(0, 100, 0));
+    f.surface.FlightCanvas = f.surface.FlightBackground.copy();
+    FlightPacing pacing{6};
+    f.Fly(10, 10, 200, 50, pacing);
+    // The card stands at its window place, counted in the screen's pixels,
+    // and its old places are table again.
+    EXPECT_EQ(f.surface.FlightCanvas.pixelColor((200 + 35) * 2, (50 + 40) * 2), resourcetest::BackColour);
+    EXPECT_EQ(f.surface.FlightCanvas.pixelColor((10 + 35) * 2, (10 + 40) * 2), QColor(0, 100, 0));
+    EXPECT_EQ(f.surface.FlightCanvas.pixelColor(199 * 2, 49 * 2), QColor(0, 100, 0));
+}
+
 }  // namespace

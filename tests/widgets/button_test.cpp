@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QPainter>
+
+#include <algorithm>
 
 #include "widgets/button.h"
 #include "support/test_resources.h"
@@ -174,3 +177,71 @@ TEST(ButtonDrawing, OtherHeightsStretchTheCaps) {
 }
 
 }  // namespace
+
+TEST(ButtonDrawing, ADisabledButtonAskedToGreyLosesItsColour) {
+    resourcetest::Resources::Get();
+    TQulCardsButton button("Sort");
+    button.resize(120, 30);
+    button.SetGrayDis(true);
+    const QColor live = Render(button).pixelColor(60, 10);
+    EXPECT_GT(live.red() - live.green(), 40);   // the red pill
+    button.setEnabled(false);
+    const QColor dead = Render(button).pixelColor(60, 10);
+    EXPECT_EQ(dead.red(), dead.green());
+    EXPECT_EQ(dead.green(), dead.blue());
+    // The pill keeps its shape: outside it the canvas shows.
+    EXPECT_EQ(Render(button).pixelColor(60, 29), QColor(10, 20, 30));
+    // Without the grey option a disabled button keeps its colours.
+    button.SetGrayDis(false);
+    EXPECT_EQ(Render(button).pixelColor(60, 10), live);
+}
+
+TEST(ButtonDrawing, ACaptionWiderThanTheButtonShrinksInsideIt) {
+    resourcetest::Resources::Get();
+    TQulCardsButton button("To Begin of Round");
+    button.resize(140, 30);
+    QFont font("DejaVu Sans");
+    font.setBold(true);
+    font.setPixelSize(22);
+    button.setFont(font);
+    button.SetFontColour(QColor(0, 0, 255));
+    ASSERT_GT(QFontMetrics(font).horizontalAdvance(button.text()), 140);
+    const QImage image = Render(button);
+    int left = image.width();
+    int right = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, y) == QColor(0, 0, 255)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    ASSERT_GE(right, 0) << "no caption drawn";
+    // The whole caption stands between the caps.
+    EXPECT_GE(left, CapWidth(30));
+    EXPECT_LE(right, 140 - CapWidth(30) - 1);
+    // A caption that fits keeps its size.
+    EXPECT_EQ(FittedFont(font, "Sort", 140), font);
+}
+
+TEST(ButtonDrawing, OnAScaledCanvasThePillHasNoSeam) {
+    resourcetest::Resources::Get();
+    TQulCardsButton button("Top Ten");
+    button.resize(120, 30);
+    for (const qreal ratio : {1.25, 2.0}) {
+        QImage canvas(qRound(120 * ratio), qRound(30 * ratio), QImage::Format_ARGB32_Premultiplied);
+        canvas.setDevicePixelRatio(ratio);
+        canvas.fill(QColor(0, 255, 0));
+        {
+            QPainter p(&canvas);
+            button.DrawButton(p, false, false);
+        }
+        // Across the middle of the pill, from the left cap to the right one,
+        // no pixel of the canvas shows through.
+        const int y = qRound(12 * ratio);
+        for (int x = qRound(4 * ratio); x < canvas.width() - qRound(4 * ratio); ++x) {
+            EXPECT_NE(canvas.pixelColor(x, y), QColor(0, 255, 0)) << ratio << " at " << x;
+        }
+    }
+}

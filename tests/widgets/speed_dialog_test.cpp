@@ -23,4 +23,19 @@ TEST(SpeedDialog, TrackBarSetsTheSpeedAtOnce) {
     EXPECT_EQ(SpeedFrameInterval(6), 25);
 }
 
+TEST(SpeedDialog, OkRunsItsDecorationThenCloses) {
+    resourcetest::EnsureApp();
+    TFormSpeed dialog(2, {}, {});
+    int bursts = 0;
+    dialog.OnOk = [&] {
+        EXPECT_TRUE(dialog.isVisible());   // before it closes
+        ++bursts;
+    };
+    dialog.show();
+    dialog.Button1()->click();
+    EXPECT_EQ(bursts, 1);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
 }  // namespace
