@@ -142,6 +142,42 @@ TEST(NewsAndChat, PollingFindsANewMessageOnTheNinetiethTick) {
     EXPECT_TRUE(form.MenuScreen()->ChatIcon()->isVisible());
 }
 
+TEST(NewsAndChat, ANewMessageOpensTheChatDuringAGameWhenAsked) {
+    harness::ServiceProcess service;
+    ASSERT_TRUE(service.Running()) << service.Error();
+    ServiceEnv env(service.HttpPort());
+    DataDir data(1);
+    // "Open this window when a new message" was chosen earlier.
+    ASSERT_TRUE(online::WriteChatFile(data.Parent() / "QulChatQul.ini", {1, false, true}));
+    shell::TForm1 form;
+    Start(form);
+    StartOnlineAndWait(form);
+    NewPlayerSession(form, "Ann", "");
+    ASSERT_TRUE(WaitUntil([&] { return form.Game().State().GameActive; }));
+    chat::TNewsChat& nc = *form.NewsChat();
+    WaitForChecks(form);
+    EXPECT_FALSE(nc.ChatPending);
+    SeedMessages(form.Addresses(), 2);
+    bool opened = false;
+    ModalScript script({[&](QWidget* m) {
+        auto* w = qobject_cast<chat::TFormChat*>(m);
+        if (!w) {
+            return false;
+        }
+        opened = true;
+        EXPECT_TRUE(w->CheckBox2()->isChecked());
+        w->accept();
+        return true;
+    }});
+    for (int tick = 1; tick <= 90; ++tick) {
+        nc.CalendarTick();
+    }
+    ASSERT_TRUE(WaitUntil([&] { return opened && !nc.ChatWindowOpen(); }));
+    EXPECT_FALSE(nc.ChatPending);
+    EXPECT_EQ(nc.Chat.Seen, 2);
+    EXPECT_TRUE(form.Game().State().GameActive);
+}
+
 TEST(NewsAndChat, AMessageTypedInTheChatWindowComesBackOnTheBoard) {
     harness::ServiceProcess service;
     ASSERT_TRUE(service.Running()) << service.Error();
