@@ -26,6 +26,8 @@ struct TOnlineContext {
     // The list of the plain viewer (1..3) and the mode of the skinned one (1..7).
     int WorldTopList = 1;
     int WorldTopMode = 3;
+    // The order of the tournament top ten: 0 score, 1 rating, 2 games.
+    int TourTopMode = 0;
 };
 
 // What every list read shows where its rows would be when it failed.

@@ -26,6 +26,7 @@ TServiceAddresses AddressesFor(std::string base) {
     a.Stats = base + "stat.php";
     a.Tour = base + "tour.php";
     a.Config = base + "config.txt";
+    a.News = base + "news.html";
     a.Photos = base + "photos/";
     // The photo server listens on port 25660 of the service's host.
     std::string host = base;

@@ -30,6 +30,7 @@ struct TServiceAddresses {
     std::string Stats;
     std::string Tour;
     std::string Config;
+    std::string News;            // the news page with its "QulNews" number
     std::string Photos;          // the nick and ".jpg" follow
     std::string PhotoUpload;     // "ftp://host:port/"; the nick and ".jpg" follow
     std::string PhotoUser = "morvane";

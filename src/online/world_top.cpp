@@ -32,6 +32,14 @@ QString Text(const std::string& bytes) { return widgets::FromCp1251(bytes); }
 
 }  // namespace
 
+char TourTopLetter(int order) {
+    switch (order) {
+        case 1: return 'r';
+        case 2: return 'k';
+        default: return 's';
+    }
+}
+
 long long GidOfList(int list) {
     switch (list) {
         case 2: return sc::GameId + 100;
@@ -124,7 +132,11 @@ protected:
                 p.drawText(QRect(330 + dx, y - 14, 200, 18), Qt::AlignRight, QString::number(r.Score));
             }
         }
-        if (data_.Rating || mode == 5) {
+        if (mode == 5) {
+            PaintTourPlace(p, dx);
+            return;
+        }
+        if (data_.Rating) {
             return;
         }
         if (data_.Count) {
@@ -147,6 +159,27 @@ protected:
     }
 
 private:
+    // The account's place: the medal for 1..10, else "Your place" and the number.
+    void PaintTourPlace(QPainter& p, int dx) {
+        if (!data_.TourPlace || *data_.TourPlace < 1) {
+            return;
+        }
+        const long long place = *data_.TourPlace;
+        if (place <= 10) {
+            p.drawImage(160 + dx, 280, widgets::LoadPicture(":", "GMedal"));
+            p.drawImage(190 + dx, 310, widgets::LoadPicture(":", QString("GPlace%1").arg(place, 2, 10, QChar('0'))));
+            return;
+        }
+        p.drawText(160 + dx, 300, widgets::UiWord(161) + ":");
+        QFont large = p.font();
+        large.setPixelSize(32);
+        large.setBold(true);
+        p.save();
+        p.setFont(large);
+        p.drawText(160 + dx, 340, QString::number(place));
+        p.restore();
+    }
+
     const TWorldTopData& data_;
     const TOnlineContext& context_;
     bool skinned_;
@@ -181,6 +214,21 @@ TFormServerRead::TFormServerRead(TOnlineContext& context, bool skinned, QWidget*
             connect(b, &QPushButton::clicked, this, [this, list] {
                 context_.PlayEffect("WOpenFo");
                 context_.WorldTopList = list;
+                Redraw();
+            });
+        }
+    }
+    if (skinned_) {
+        // Mode 5 orders the tournament top ten by score, rating or games.
+        for (int order = 0; order < 3; ++order) {
+            auto* b = new QPushButton(widgets::GameWord(649 + order), this);
+            b->setObjectName(QString("OrderButton%1").arg(order));
+            b->setCheckable(true);
+            orderButtons_[static_cast<std::size_t>(order)] = b;
+            buttons->addWidget(b);
+            connect(b, &QPushButton::clicked, this, [this, order] {
+                context_.PlayEffect("WOpenFo");
+                context_.TourTopMode = order;
                 Redraw();
             });
         }
@@ -241,6 +289,15 @@ TFormServerRead::~TFormServerRead() = default;
 void TFormServerRead::Redraw() {
     const int mode = skinned_ ? context_.WorldTopMode : 0;
     const int list = context_.WorldTopList;
+    const int order = std::clamp(context_.TourTopMode, 0, 2);
+    for (int k = 0; k < 3; ++k) {
+        if (QPushButton* b = orderButtons_[static_cast<std::size_t>(k)]) {
+            b->setVisible(mode == 5);
+            b->setChecked(k == order);
+        }
+    }
+    const bool loggedIn = context_.Account.LoggedIn();
+    const std::string accountNick = context_.Account.User.Nick;
     if (mode == 6 || mode == 7) {
         canvas_->Champions = Champions ? Champions(mode == 7) : QVector<TChampionRow>{};
         canvas_->update();
@@ -264,10 +321,29 @@ void TFormServerRead::Redraw() {
             return d;
         }
         if (mode == 5) {
-            const TServiceAnswer answer = Post(tour, sc::ReadTourTop10Request('s'));
+            const char letter = TourTopLetter(order);
+            const TServiceAnswer answer = Post(tour, sc::ReadTourTop10Request(letter));
             d.ListRead = answer.Ok;
-            if (answer.Ok) {
-                d.List = sc::ReadTourTop10Answer(answer.Body);
+            if (!answer.Ok) {
+                return d;
+            }
+            d.List = sc::ReadTourTop10Answer(answer.Body);
+            if (!loggedIn) {
+                return d;
+            }
+            // The account's own value in the order shown, then its place.
+            const TServiceAnswer own = Post(tour, sc::ReadTourRatingRequest(accountNick));
+            // A score may be negative: whether a record came is asked apart.
+            const auto record = own.Ok ? sc::ReadRecord(own.Body, '$', ' ') : std::nullopt;
+            if (!record || record->size() < 4) {
+                return d;
+            }
+            sc::TQulClient client;
+            sc::ReadTourRatingAnswer(own.Body, client);
+            const long long value = order == 0 ? client.Score : order == 1 ? client.Rating : client.Kon;
+            const TServiceAnswer place = Post(tour, sc::ReadTourPlaceRequest(letter, value));
+            if (place.Ok) {
+                d.TourPlace = sc::ReadLastNumber(place.Body);
             }
             return d;
         }

@@ -25,7 +25,13 @@ struct TWorldTopData {
     std::optional<long long> Count;
     bool OwnRead = false;
     std::array<TQulRecord, 10> Own{};
+    // Mode 5: the account's place in the tournament order shown; none when
+    // logged out or when the service did not answer.
+    std::optional<long long> TourPlace;
 };
+
+// The letter of the tournament order 0..2: "s" score, "r" rating, "k" games.
+char TourTopLetter(int order);
 
 // The gid of a plain list 1..3 and of a skinned mode 2..4.
 long long GidOfList(int list);
@@ -54,6 +60,8 @@ public:
     const TWorldTopData& Data() const { return data_; }
     QPushButton* ListButton(int list) const { return listButtons_[static_cast<std::size_t>(list - 1)]; }
     QPushButton* ModeButton(int mode) const { return modeButtons_[static_cast<std::size_t>(mode - 1)]; }
+    // Mode 5's order buttons 0..2 (score, rating, games).
+    QPushButton* OrderButton(int order) const { return orderButtons_[static_cast<std::size_t>(order)]; }
     QLabel* RefreshPicture() const { return image3_; }
     QTimer& Timer1() { return timer1_; }
     bool Skinned() const { return skinned_; }
@@ -64,6 +72,7 @@ private:
     TWorldTopCanvas* canvas_ = nullptr;
     std::array<QPushButton*, 3> listButtons_{};
     std::array<QPushButton*, 7> modeButtons_{};
+    std::array<QPushButton*, 3> orderButtons_{};
     QLabel* image3_ = nullptr;
     QTimer timer1_;
     TWorldTopData data_;

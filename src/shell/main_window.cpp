@@ -22,12 +22,16 @@
 #include <thread>
 
 #include "calendarview/calendar_panels.h"
+#include "chat/chat_window.h"
+#include "chat/news_chat.h"
+#include "chat/stat_window.h"
 #include "download/download.h"
 #include "media/effects.h"
 #include "media/event_wait.h"
 #include "online/account_window.h"
 #include "online/passport_dialog.h"
 #include "online/service_requests.h"
+#include "online/service_stats.h"
 #include "online/service_wait.h"
 #include "online/world_top.h"
 #include "media/music_player.h"
@@ -121,6 +125,11 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), club_(paths::ComputerClubFile
     recorder_->OnAccountRating = [this] { return account_.Game.Rating; };
     recorder_->OnRatingCycle = [this](const engine::TableState& state) { SendRatingCycle(state); };
     recorder_->OnWorldTopOffer = [this](const engine::TableState& state) { OfferWorldTop(state); };
+    // The session report goes out in the background; its answer is not used.
+    recorder_->OnStatistics = [this](const std::array<long long, 13>& r) {
+        const std::string address = addresses_.Stats;
+        online::RunAsync<bool>(this, [address, r] { return online::ReportSession(address, r); }, [](bool) {});
+    };
     game_->SetRecorder(recorder_.get());
     input_ = new table::TTableInput(*view_, *game_);
     input_->OnCardClick = [this] {
@@ -170,6 +179,24 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), club_(paths::ComputerClubFile
     menuScreen_->SetFigureSource([this](int k) { return ClockFigure(k); });
     BuildMenu();
     BuildPopup();
+    // News and chat.
+    newsChat_ = new chat::TNewsChat(*online_, this);
+    newsChat_->MenuShown = [this] { return MenuShown; };
+    newsChat_->GameActive = [this] { return Game().State().GameActive; };
+    newsChat_->Prepare = [this](chat::TFormChat& window) { widgets::ApplyDialogCursors(&window, Settings.CustomCursor); };
+    connect(newsChat_, &chat::TNewsChat::IconsChanged, this,
+            [this](bool news, bool chat) { menuScreen_->SetNewsChat(news, chat); });
+    connect(menuScreen_->NewsIcon(), &TMenuPicture::Clicked, newsChat_, &chat::TNewsChat::OpenNews);
+    connect(menuScreen_->ChatIcon(), &TMenuPicture::Clicked, this, &TForm1::ChatClick);
+    connect(menuScreen_->ImNews(), &TMenuPicture::Clicked, this, [this] {
+        if (menuScreen_->ImNews()->ClickedAt().x() < menuScreen_->ImNews()->width() / 2) {
+            newsChat_->OpenNews();
+        } else {
+            ChatClick();
+        }
+    });
+    connect(chatItem_, &QAction::triggered, this, &TForm1::ChatClick);
+    connect(menuScreen_->ImageAdvR3(), &TMenuPicture::Clicked, this, &TForm1::StatClick);
     sendButton_ = new TSendButton(this);
     sendButton_->SetFontColour(Qt::white);
     sendButton_->setFocusPolicy(Qt::StrongFocus);
@@ -374,6 +401,10 @@ TMenuLook TForm1::MenuLook() const {
     look.NetMode = Settings.NetMode;
     look.Animations = Settings.GifAnimation;
     look.AccountState = account_.AccountState;
+    if (newsChat_) {
+        look.NewsWaiting = newsChat_->NewsPending;
+        look.ChatWaiting = newsChat_->ChatPending;
+    }
     if (radio_) {
         look.RadioState = radio_->IconState();
         look.StationName = widgets::FromCp1251(radio_->Radio.Name);
@@ -465,11 +496,13 @@ void TForm1::FirstPaintSteps() {
     playAids_->Apply();
     addresses_ = online::AddressesFor(OnlineBase());
     account_.Address = addresses_.Account;
-    StartOnline();
     if (!CheckClubFiles()) {
         return;
     }
-    if (ClubRun.ClubLabel != "idd") {
+    // A club labelled "idd" reports no start and skips this settings write.
+    startReportAllowed_ = ClubRun.ClubLabel != "idd";
+    StartOnline();
+    if (startReportAllowed_) {
         melody_.DeleteMelodyFile();
         SaveSettingsFile();
     }
@@ -528,6 +561,7 @@ void TForm1::LoadSettingsFile() {
 }
 
 bool TForm1::CheckClubFiles() {
+    std::string clubLabel;
     for (const auto& path : {ClubFile(), LanClubFile()}) {
         records::TClubCheck check = records::CheckClubFile(path, true, ClubRun);
         if (check.Status != records::ClubStatus::Ok) {
@@ -564,7 +598,12 @@ bool TForm1::CheckClubFiles() {
             Settings.LangId = 1;
             ApplyWords();
         }
+        // The label that counts is the club file's, not the LAN club's checked after it.
+        if (path == ClubFile()) {
+            clubLabel = check.Label;
+        }
     }
+    ClubRun.ClubLabel = clubLabel;
     return true;
 }
 
@@ -673,10 +712,12 @@ void TForm1::LeaveTitle() {
     titleScreen_->hide();
     radioItem_->setEnabled(true);
     radio_->StartSaved();
+    chatItem_->setEnabled(true);
     ShowMenu();
 }
 
 void TForm1::ShowMenu() {
+    const bool appeared = !MenuShown;
     MenuShown = true;
     // Leaving or abandoning a rated table ends rating play.
     if (account_.AccountState == 3 && !Game().State().GameActive) {
@@ -692,6 +733,9 @@ void TForm1::ShowMenu() {
     SyncTimer();
     if (Settings.MusicOn && StartupDone) {
         melody_.MelodyPlay();
+    }
+    if (appeared) {
+        newsChat_->MenuAppeared();
     }
 }
 
@@ -1084,6 +1128,12 @@ void TForm1::LanLost(netproto::LanLoss loss) {
 
 void TForm1::TopTenClick() {
     view_->PlayEffect("WOpenFo", false);
+    // With the design library the champions show in the world top ten window.
+    if (download::LibraryPresent("QulCGraph1.dll")) {
+        online_->WorldTopMode = Settings.NetMode ? 7 : 6;
+        OpenWorldTop();
+        return;
+    }
     const auto club = ReadClub();
     if (!club) {
         Notice(widgets::UiWord(92) + " \"" + PathText(Settings.NetMode ? LanClubFile() : ClubFile()) + "\"!");
@@ -1489,18 +1539,8 @@ TClockFigure ReadClockFigure(const online::TServiceAddresses& a, int k) {
             return figure;
         }
         figure.Connected = true;
-        if (k == 1) {
-            const long long sum = stat.StatX[3] + stat.StatX[4];
-            figure.Number = sum == 0 ? "0"
-                                     : QString::number(static_cast<long long>(std::nearbyint(
-                                           100.0 * static_cast<double>(stat.StatX[4]) / static_cast<double>(sum))));
-        } else {
-            const long long n = stat.StatX[1];
-            figure.Number = n <= 999             ? QString::number(n)
-                            : n <= 999999        ? QString::number(n / 1000) + "K"
-                            : n <= 999999999     ? QString::number(n / 1000000) + "M"
-                                                 : QString::number(n / 1000000000) + "G";
-        }
+        figure.Number = k == 1 ? QString::number(online::DynamicIq(stat))
+                               : QString::fromStdString(online::ShortCount(stat.StatX[1]));
         return figure;
     }
     if (k >= 3 && k <= 5) {
@@ -1547,15 +1587,25 @@ void TForm1::StartOnline(std::function<void()> done) {
         online::TServiceAddresses Addresses;
         online::TAccount Account;
         bool LoggedIn = false;
+        bool UniqueCounted = false;
     };
     const online::TServiceAddresses addresses = addresses_;
     const online::TAccount account = account_;
     const std::filesystem::path file = online::UserFilePath();
+    // The start is reported once a run, after the configuration (which may
+    // name the statistics address) and before the remembered login.
+    const bool report = startReportAllowed_ && !startReported_;
+    startReported_ = startReported_ || report;
+    const bool unique = !Settings.StatsInstallCounted;
     online::RunAsync<TStart>(
         this,
-        [addresses, account, file] {
+        [addresses, account, file, report, unique] {
             TStart start{addresses, account};
             online::FetchRemoteConfig(start.Addresses);
+            if (report) {
+                // A unique start that fails is sent again at the next start-up.
+                start.UniqueCounted = online::ReportStart(start.Addresses.Stats, unique) && unique;
+            }
             start.Account.Address = start.Addresses.Account;
             if (!start.Account.LoggedIn()) {
                 start.LoggedIn = online::AutoLogin(start.Account, file);
@@ -1568,6 +1618,10 @@ void TForm1::StartOnline(std::function<void()> done) {
             // A login made in the meantime by hand wins over the remembered one.
             if (start.LoggedIn && !account_.LoggedIn()) {
                 account_ = start.Account;
+            }
+            if (start.UniqueCounted) {
+                Settings.StatsInstallCounted = true;
+                SaveSettingsFile();
             }
             SyncAccountState();
             if (done) {
@@ -1697,7 +1751,47 @@ void TForm1::WorldTopClick() {
     if (online_->WorldTopMode < 2 || online_->WorldTopMode > 4) {
         online_->WorldTopMode = 3;
     }
+    OpenWorldTop();
+}
+
+void TForm1::OpenWorldTop() {
     online::TFormServerRead window(*online_, download::LibraryPresent("QulCGraph1.dll"), this);
+    window.Champions = [this](bool lan) { return ChampionRows(lan); };
+    widgets::ApplyDialogCursors(&window, Settings.CustomCursor);
+    // The window read its list on opening; the champions come from here.
+    if (online_->WorldTopMode >= 6) {
+        window.Redraw();
+    }
+    window.exec();
+}
+
+QVector<online::TChampionRow> TForm1::ChampionRows(bool lan) const {
+    QVector<online::TChampionRow> rows;
+    QFile file(PathText(lan ? LanClubFile() : ClubFile()));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return rows;
+    }
+    const QByteArray bytes = file.readAll();
+    const records::TClubParse parsed = records::ParseClubFile(std::string_view(bytes.constData(), bytes.size()));
+    if (!parsed.Valid()) {
+        return rows;
+    }
+    for (int place = 1; place <= records::ChampionPlaces; ++place) {
+        if (const auto champion = records::DecodeChampionLine(parsed.File->Champion(place))) {
+            if (!champion->Name.empty()) {
+                rows.push_back({widgets::FromCp1251(champion->Name), champion->Score});
+            }
+        }
+    }
+    return rows;
+}
+
+void TForm1::ChatClick() { newsChat_->OpenChat(this); }
+
+void TForm1::StatClick() {
+    view_->PlayEffect("WOpenFo", false);
+    chat::TFStat window(*online_, this);
+    window.SaveSettings = [this] { SaveSettingsFile(); };
     widgets::ApplyDialogCursors(&window, Settings.CustomCursor);
     window.exec();
 }
@@ -1711,7 +1805,10 @@ TClockFigure TForm1::ClockFigure(int k) {
         const online::TServiceAddresses addresses = addresses_;
         online::RunAsync<TClockFigure>(
             this, [addresses, k] { return ReadClockFigure(addresses, k); },
-            [this, k](TClockFigure figure) { figures_[static_cast<std::size_t>(k)] = figure; });
+            [this, k](TClockFigure figure) {
+                figures_[static_cast<std::size_t>(k)] = figure;
+                menuScreen_->FigureArrived(k);
+            });
     }
     return figures_[static_cast<std::size_t>(k)];
 }

@@ -32,6 +32,7 @@
 #include "historyview/history_viewer.h"
 #include "net/lan_session.h"
 #include "online/online_widgets.h"
+#include "online/world_top.h"
 #include "options/options_host.h"
 #include "paths/file_lock.h"
 #include "shell/dialogs.h"
@@ -47,6 +48,9 @@
 
 namespace calendarview {
 class TCalendarPanels;
+}
+namespace chat {
+class TNewsChat;
 }
 namespace recording {
 class TGifRecorder;
@@ -200,6 +204,15 @@ public:
     // The popup's "Radio" and the menu's radio icon (left: on and off, right: the dialog).
     void MRadioClick();
     void RadioIconClick();
+    // News and chat: the indicators' state, the news page, the chat window
+    // (the popup's "Chat" and the indicators), the statistics window.
+    chat::TNewsChat* NewsChat() const { return newsChat_; }
+    QAction* ChatItem() const { return chatItem_; }
+    void ChatClick();
+    void StatClick();
+    // The world top ten window in the current mode, with the club's champions.
+    void OpenWorldTop();
+    QVector<online::TChampionRow> ChampionRows(bool lan) const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -357,6 +370,11 @@ private:
     online::TAccount account_;
     online::TServiceAddresses addresses_;
     std::unique_ptr<online::TOnlineContext> online_;
+    chat::TNewsChat* newsChat_ = nullptr;
+    // The start of this run was reported to the statistics.
+    bool startReported_ = false;
+    // Whether the club's label lets the start be reported.
+    bool startReportAllowed_ = false;
     // The second clock's figures as last read, with the time each was asked.
     std::array<TClockFigure, 7> figures_{};
     std::array<qint64, 7> figureAsked_{};

@@ -196,6 +196,7 @@ void TMenuPicture::paintEvent(QPaintEvent*) {
 
 void TMenuPicture::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        clickedAt_ = event->position().toPoint();
         emit Clicked();
     } else if (event->button() == Qt::RightButton && TakesRightClick && rect().contains(event->position().toPoint())) {
         emit RightClicked();
@@ -385,6 +386,29 @@ void TMenuScreen::RefreshNews() {
     }
     newsIcon_->SetMovie(":/GSirenaB", look_.NewsWaiting);
     chatIcon_->SetMovie(":/GSirenaR", look_.ChatWaiting);
+}
+
+void TMenuScreen::SetNewsChat(bool news, bool chat) {
+    if (look_.NewsWaiting == news && look_.ChatWaiting == chat) {
+        return;
+    }
+    look_.NewsWaiting = news;
+    look_.ChatWaiting = chat;
+    RefreshNews();
+    if (piecesShown_) {
+        newsIcon_->setVisible(news);
+        chatIcon_->setVisible(chat);
+        newsIcon_->raise();
+        chatIcon_->raise();
+    }
+}
+
+void TMenuScreen::FigureArrived(int k) {
+    if (piecesShown_ && menu_.ClocksShown && k == clockFigure_ && figures_) {
+        const TClockFigure figure = figures_(k);
+        imClock2_->SetPicture(PaintFigureClock(k, figure));
+        imClock2_->setToolTip(ClockFigureHint(k, figure));
+    }
 }
 
 void TMenuScreen::SetRadio(int state, const QString& stationName) {

@@ -73,6 +73,8 @@ public:
     QMovie* Movie() const { return movie_.get(); }
     // The right button reports RightClicked() instead of opening the popup menu.
     bool TakesRightClick = false;
+    // Where the last left click hit (a panel with two meanings).
+    QPoint ClickedAt() const { return clickedAt_; }
 
 signals:
     void Clicked();
@@ -86,6 +88,7 @@ protected:
 private:
     QImage picture_;
     std::unique_ptr<QMovie> movie_;
+    QPoint clickedAt_;
 };
 
 // Which of the menu's state the pictures reflect.
@@ -120,6 +123,11 @@ public:
     void HidePieces();
     // The radio icon's light and hint, redrawn alone.
     void SetRadio(int state, const QString& stationName);
+    // The news and chat indicators, redrawn alone.
+    void SetNewsChat(bool news, bool chat);
+    // The service answered for figure k: the second clock shows it at once
+    // when k is the figure on it.
+    void FigureArrived(int k);
 
     // One tick of Timer1 on the menu: the flames and the clocks. The flames
     // change 25 times a second: a flicker the eye cannot tell from 50, at

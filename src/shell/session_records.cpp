@@ -1,5 +1,6 @@
 #include "shell/session_records.h"
 
+#include "online/service_stats.h"
 #include "records/history.h"
 
 namespace shell {
@@ -32,7 +33,24 @@ void TSessionRecords::WriteHistory(const engine::SessionSummary& summary) {
     }
 }
 
-void TSessionRecords::ReportStatistics(const engine::TableState&, const engine::SessionSummary&) {}
+void TSessionRecords::ReportStatistics(const engine::TableState& state, const engine::SessionSummary& summary) {
+    if (!OnStatistics) {
+        return;
+    }
+    online::TSessionFigures f;
+    if (state.OnlineMode) {
+        f.Kind = state.OnlineSeat == 1 ? online::TSessionKind::OnlineSeat1 : online::TSessionKind::Other;
+    } else if (state.NetMode) {
+        f.Kind = state.NetRole == 1 ? online::TSessionKind::LanHost : online::TSessionKind::Other;
+    } else {
+        f.Kind = online::TSessionKind::Computer;
+    }
+    f.SessionGames = state.SessionGameNo;
+    f.SessionScore = summary.SessionScore;
+    f.GameNo = summary.GameNo;
+    f.SessionLength = state.SessionLength;
+    OnStatistics(online::SessionReport(f));
+}
 
 void TSessionRecords::StoreClubLine(const engine::TableState& state, const engine::SessionSummary& summary) {
     records::TClubMember member;

@@ -5,6 +5,7 @@
 // session, the rating cycle's world record, the offer to the world top ten).
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -45,6 +46,8 @@ public:
     std::function<double()> OnAccountRating;
     // Rated play with a closed cycle: the world record and the end-of-game dialog.
     std::function<void(const engine::TableState&)> OnRatingCycle;
+    // The session's figures r[1..12] for the service's statistics.
+    std::function<void(const std::array<long long, 13>&)> OnStatistics;
 
     const records::TRecordResult& LastRecord() const { return last_; }
     bool LastHistorySaved() const { return historySaved_; }
