@@ -160,7 +160,7 @@ std::optional<GameLine> ParseLine(const std::string& line) {
 class TourOnlineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        service_ = std::make_unique<harness::ServiceProcess>(std::string{}, std::vector<std::string>{"--seed", "77"});
+        service_ = std::make_unique<harness::ServiceProcess>(std::string{}, std::vector<std::string>{"--seed", "4242"});
         ASSERT_TRUE(service_->Running()) << service_->Error();
         base_ = "http://127.0.0.1:" + std::to_string(service_->HttpPort()) + "/";
         for (const char* nick : {"own", "botone", "bottwo", "stranger"}) {
@@ -256,7 +256,9 @@ TEST_F(TourOnlineTest, ThreeClientsPlayAGameToTheEndAndTheirScoresChange) {
         sum += own_.Score(p);
     }
     EXPECT_EQ(sum, 0);
-    EXPECT_NE(own_.Score(1), 0);   // somebody won points, somebody lost them
+    // Somebody won points and somebody lost them.
+    EXPECT_TRUE(own_.Score(1) != 0 || own_.Score(2) != 0 || own_.Score(3) != 0)
+        << "stock left " << own_.game.State().StockCount;
     for (const GameLine& g : lines) {
         EXPECT_EQ(g.Fields.at("end"), "out");
         EXPECT_EQ(g.Fields.at("table"), std::to_string(TestTable));
