@@ -52,6 +52,9 @@ class TGifRecorder;
 namespace playview {
 class TPlayAids;
 }
+namespace tourview {
+class TTourController;
+}
 namespace media {
 class TMusicPlayer;
 class TRadioControl;
@@ -171,6 +174,8 @@ public:
     // rating play chosen and the service took the provisional record.
     void AccountClick(bool ratedStart = false);
     void WorldTopClick();
+    // The online tournament: lobby, table session, pictures.
+    tourview::TTourController& Tour() const { return *tour_; }
     // The service base: $MORVANE_SERVICE, else the settings file's address.
     std::string OnlineBase() const;
 
@@ -349,6 +354,9 @@ private:
     online::TAccount account_;
     online::TServiceAddresses addresses_;
     std::unique_ptr<online::TOnlineContext> online_;
+    std::unique_ptr<tourview::TTourController> tour_;
+    // The tournament controller made and told what the window owns.
+    void BuildTour();
     // The second clock's figures as last read, with the time each was asked.
     std::array<TClockFigure, 7> figures_{};
     std::array<qint64, 7> figureAsked_{};

@@ -68,6 +68,10 @@ void TSessionRecords::SubmitRatingCycle(const engine::TableState& state, const e
     }
 }
 
-void TSessionRecords::ShowTournamentLobby() {}
+void TSessionRecords::ShowTournamentLobby() {
+    if (OnTournamentLobby) {
+        OnTournamentLobby();
+    }
+}
 
 }  // namespace shell

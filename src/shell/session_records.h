@@ -45,6 +45,8 @@ public:
     std::function<double()> OnAccountRating;
     // Rated play with a closed cycle: the world record and the end-of-game dialog.
     std::function<void(const engine::TableState&)> OnRatingCycle;
+    // "Exit to menu" after an online tournament game: the lobby comes again.
+    std::function<void()> OnTournamentLobby;
 
     const records::TRecordResult& LastRecord() const { return last_; }
     bool LastHistorySaved() const { return historySaved_; }
