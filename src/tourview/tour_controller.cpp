@@ -170,7 +170,11 @@ void TTourController::LoadTableClients() {
             s.SeatName[1] = state_.TableClients[1].Nick;
             s.SeatName[2] = state_.TableClients[2].Nick;
             s.SeatName[3] = Trimmed(s.PlayerName);
-            host_.View.RepaintPlates();
+            if (!s.RoundOver) {
+                for (int seat = 1; seat <= 3; ++seat) {
+                    host_.View.ShowPlate(seat, engine::PlateText::Name, 0);
+                }
+            }
         });
 }
 

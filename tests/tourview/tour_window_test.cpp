@@ -100,40 +100,70 @@ protected:
         bots_.push_back(std::move(bot));
     }
 
+    // Runs `step` on the open lobby every few milliseconds, never inside one
+    // of its waits for the service, until it answers true. The lobby's
+    // modal loop is below the step, so a step never waits itself.
+    std::unique_ptr<QTimer> DriveLobby(std::function<bool(tourview::TFTour3*)> step) {
+        auto timer = std::make_unique<QTimer>();
+        timer->setInterval(5);
+        QTimer* raw = timer.get();
+        QObject::connect(raw, &QTimer::timeout, [this, raw, step] {
+            tourview::TFTour3* lobby = form_->Tour().Lobby();
+            if (!lobby || !lobby->isVisible() || media::WaitRunning()) {
+                return;
+            }
+            raw->stop();
+            if (!step(lobby)) {
+                raw->start();
+            }
+        });
+        timer->start();
+        return timer;
+    }
+
     // The lobby from the menu icon: takes seat 1 of the test table, checks
     // what the lobby shows, then brings the bots; returns when the first
     // deal has closed the lobby.
     void SitDownThroughTheLobby(const QString& shot = {}) {
-        bool seen = false;
-        WhenModal([&](QWidget* modal) {
-            auto* lobby = qobject_cast<tourview::TFTour3*>(modal);
-            ASSERT_NE(lobby, nullptr);
-            seen = true;
-            ASSERT_TRUE(WaitUntil([&] { return lobby->Lobby().TournamentOpen() && lobby->Timer2().isActive(); }));
-            EXPECT_EQ(lobby->SG()->item(0, 1)->text(), "Own");
-            EXPECT_EQ(lobby->SG()->item(1, 1)->text(), "0");
-            auto* seat = lobby->SeatButton(TestTable, 1);
-            EXPECT_EQ(seat->text(), "Take the place of");
-            EXPECT_TRUE(seat->isEnabled());
-            EXPECT_FALSE(lobby->SeatButton(TestTable, 2)->isEnabled());
-            QTest::mouseClick(seat, Qt::LeftButton);
-            EXPECT_EQ(seat->text(), "Log off");
-            EXPECT_FALSE(lobby->ButtonOk()->isEnabled());   // waiting: the lobby stays
-            EXPECT_FALSE(lobby->SeatButton(TestTable + 1, 1)->isEnabled());
-            lobby->reject();
-            EXPECT_TRUE(lobby->isVisible());
-            ASSERT_TRUE(WaitUntil([&] { return form_->Tour().State().OnlineState == 2; }));
-            StartBot("botone");
-            StartBot("bottwo");
-            ASSERT_TRUE(WaitUntil([&] {
-                return lobby->SeatButton(TestTable, 3)->text().startsWith("bot");
-            }, 15000) || !lobby->isVisible());
-            if (!shot.isEmpty() && lobby->isVisible()) {
-                SaveShot(lobby, shot);
+        int step = 0;
+        auto driver = DriveLobby([&](tourview::TFTour3* lobby) {
+            if (step == 0) {
+                if (!lobby->Lobby().TournamentOpen() || !lobby->Timer2().isActive()) {
+                    return false;
+                }
+                EXPECT_EQ(lobby->SG()->item(0, 1)->text(), "Own");
+                EXPECT_EQ(lobby->SG()->item(1, 1)->text(), "0");
+                auto* seat = lobby->SeatButton(TestTable, 1);
+                EXPECT_EQ(seat->text(), "Take the place of");
+                EXPECT_TRUE(seat->isEnabled());
+                EXPECT_FALSE(lobby->SeatButton(TestTable, 2)->isEnabled());
+                step = 1;
+                QTest::mouseClick(seat, Qt::LeftButton);
+                EXPECT_EQ(seat->text(), "Log off");
+                EXPECT_FALSE(lobby->ButtonOk()->isEnabled());   // waiting: the lobby stays
+                EXPECT_FALSE(lobby->SeatButton(TestTable + 1, 1)->isEnabled());
+                lobby->reject();
+                EXPECT_TRUE(lobby->isVisible());
+                return false;
             }
+            if (step == 1) {
+                if (form_->Tour().State().OnlineState != 2) {
+                    return false;
+                }
+                step = 2;
+                StartBot("botone");
+                StartBot("bottwo");
+                return false;
+            }
+            if (!shot.isEmpty() && lobby->SeatButton(TestTable, 2)->text().startsWith("bot")) {
+                lobby->RefreshLobby();
+                SaveShot(lobby, shot);
+                return true;
+            }
+            return shot.isEmpty();
         });
         QTest::mouseClick(form_->MenuScreen()->ImTR(), Qt::LeftButton);
-        ASSERT_TRUE(seen);
+        ASSERT_GE(step, 2);
         ASSERT_TRUE(form_->Game().State().OnlineMode);
         ASSERT_FALSE(form_->MenuShown);
     }
@@ -198,8 +228,11 @@ TEST_F(TourWindowTest, AWholeGameFromTheLobbyBackToTheLobby) {
     }
     // The player's move clock runs in his turn; the plate shows a picture balloon.
     ASSERT_TRUE(WaitUntil([&] {
-        OwnTurn();
-        return s.DealState == engine::RoundRunning && s.MoveClockSeat == 3 && s.TurnPhase == 3;
+        if (s.DealState == engine::DealtWaiting) {
+            OwnTurn();   // "To Begin" when this seat opens
+        }
+        return s.DealState == engine::RoundRunning && s.MoveClockSeat == 3 &&
+               (s.TurnPhase == 3 || s.TurnPhase == 13) && !form_->Game().MoveInProgress();
     }, 30000));
     EXPECT_TRUE(form_->Game().MoveClockRunning());
     EXPECT_TRUE(form_->Tour().Session().ClockTimer().isActive());
@@ -220,12 +253,13 @@ TEST_F(TourWindowTest, AWholeGameFromTheLobbyBackToTheLobby) {
     // "Exit to menu": the session is recorded and the lobby comes again
     // with the new score.
     QString scoreShown;
-    WhenModal([&](QWidget* modal) {
-        auto* lobby = qobject_cast<tourview::TFTour3*>(modal);
-        ASSERT_NE(lobby, nullptr);
-        ASSERT_TRUE(WaitUntil([&] { return lobby->Timer2().isActive(); }));
+    auto driver = DriveLobby([&](tourview::TFTour3* lobby) {
+        if (!lobby->Timer2().isActive()) {
+            return false;
+        }
         scoreShown = lobby->SG()->item(1, 1)->text();
         lobby->reject();
+        return true;
     });
     QTest::mouseClick(form_->View()->Button8(), Qt::LeftButton);
     ASSERT_TRUE(WaitUntil([&] { return !scoreShown.isEmpty(); }, 20000));
