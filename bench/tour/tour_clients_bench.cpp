@@ -107,6 +107,9 @@ void BM_TourClients(benchmark::State& state) {
                     ::_exit(127);
                 }
                 bots.push_back(pid);
+                // Logins are hashed on the service: a burst of thirty would
+                // only measure the hashing.
+                ::usleep(150'000);
             }
         }
         int failedBots = 0;

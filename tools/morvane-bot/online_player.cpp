@@ -63,6 +63,15 @@ TOnlinePlayer::TOnlinePlayer(TOnlineOptions options, QObject* parent)
     connect(&tick_, &QTimer::timeout, this, &TOnlinePlayer::Tick);
     seatRetry_.setSingleShot(true);
     connect(&seatRetry_, &QTimer::timeout, this, &TOnlinePlayer::TakeSeat);
+    // Nobody else came: the seat is given up, as "Log off" would.
+    dealWait_.setSingleShot(true);
+    connect(&dealWait_, &QTimer::timeout, this, [this] {
+        session_->SendLeave();
+        session_->Close();
+        service_->SetClient(state_.OnlineSeat, state_.OnlineTable, tour::CanLeave, servicecodec::ClearedClient());
+        Fail("no game at table " + std::to_string(state_.OnlineTable) + " within " +
+             std::to_string(options_.WaitSeconds) + " s");
+    });
     engine::TableState& s = game_.State();
     s.FlyCards = false;
     if (!options_.TraceFile.empty()) {
@@ -81,14 +90,20 @@ void TOnlinePlayer::Start(std::function<void(int)> done) {
     done_ = std::move(done);
     const online::TServiceAddresses addresses = online::AddressesFor(options_.Service);
     account_.Address = addresses.Account;
-    if (!account_.Login(options_.Nick, options_.Password)) {
-        Fail("cannot log in as " + options_.Nick);
-        return;
+    // A busy service may not answer a login in time: tried again until the wait is over.
+    const auto loginDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(options_.WaitSeconds);
+    while (!account_.Login(options_.Nick, options_.Password)) {
+        if (std::chrono::steady_clock::now() > loginDeadline) {
+            Fail("cannot log in as " + options_.Nick);
+            return;
+        }
+        QThread::msleep(1000);
     }
     service_ = std::make_unique<tour::TTourService>(addresses.Tour);
     session_ = std::make_unique<TPlayerSession>(game_, state_, options_.PadWithHashes,
                                                 [this](char kind, const std::string& r) { Trace(kind, r); });
     connect(session_.get(), &tour::TTourSession::TableDealt, this, [this] {
+        dealWait_.stop();
         actions_ = 0;
         reported_ = false;
         engine::TableState& s = game_.State();
@@ -117,6 +132,7 @@ void TOnlinePlayer::Start(std::function<void(int)> done) {
 
 void TOnlinePlayer::Fail(const std::string& reason) {
     tick_.stop();
+    dealWait_.stop();
     seatRetry_.stop();
     if (session_) {
         session_->Close();
@@ -156,6 +172,7 @@ void TOnlinePlayer::TakeSeat() {
                 }
                 lobby.SeatTaken(t, k);
                 session_->Open(QString::fromStdString(state_.TableServerAddress), lobby.TablePort(t));
+                dealWait_.start(options_.WaitSeconds * 1000);
                 return;
             }
         }

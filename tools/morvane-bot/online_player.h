@@ -28,7 +28,7 @@ struct TOnlineOptions {
     std::string Password;
     int Table = 0;            // 0: the first table with a free seat
     int Games = 1;
-    int WaitSeconds = 60;     // to get a seat and a deal
+    int WaitSeconds = 60;     // to log in, to get a seat, and then a deal
     int TickMs = 50;          // between two own operations
     bool PadWithHashes = false;   // moves with "#" in the fillers
     std::string TraceFile;    // every action with its time, for the load benchmark
@@ -61,6 +61,7 @@ private:
     std::unique_ptr<tour::TTourSession> session_;
     QTimer tick_;
     QTimer seatRetry_;
+    QTimer dealWait_;
     std::chrono::steady_clock::time_point seatDeadline_;
     int played_ = 0;
     int actions_ = 0;     // actions of this game, own and received, in table order
