@@ -63,18 +63,18 @@ std::string ShownServerMessage(std::string message) {
     return message;
 }
 
-void TLobby::Open(const servicecodec::TQulUser& account, const std::string& publicAddress, long long score,
-                  const TQulClient& record) {
+void TLobby::Open(const servicecodec::TQulUser& account, const std::string& publicAddress,
+                  const std::optional<TQulClient>& record) {
     state_.WaitTable = 0;
     state_.WaitSeat = 0;
     state_.OnlineState = 0;
     state_.NoGameFlag = false;
     TQulClient& own = state_.OwnClient;
     own.Nick = account.Nick;
-    own.Score = score;
-    if (score >= 0) {
-        own.Kon = record.Kon;
-        own.Rating = record.Rating;
+    own.Score = record ? record->Score : -1;
+    if (record) {
+        own.Kon = record->Kon;
+        own.Rating = record->Rating;
     }
     own.Country = account.Country1;
     own.City = account.City;

@@ -83,10 +83,10 @@ public:
     explicit TLobby(TTourState& state) : state_(state) {}
 
     // Opening the lobby: the waiting state cleared and the own record built
-    // from the account and the tournament record read (`score` -1 when it
-    // could not be read: the score stays -1, games and rating unchanged).
-    void Open(const servicecodec::TQulUser& account, const std::string& publicAddress, long long score,
-              const TQulClient& record);
+    // from the account and the tournament record read (none when it could
+    // not be read: the score is -1, games and rating stay as they were).
+    void Open(const servicecodec::TQulUser& account, const std::string& publicAddress,
+              const std::optional<TQulClient>& record);
 
     // A refresh's reads applied: the table server's address and port, the
     // buttons, the lamp. Fills `clear` when the player's waiting seat must

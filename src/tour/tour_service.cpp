@@ -40,12 +40,15 @@ std::optional<TQulClient> TTourService::ReadClient(int seat, int table) const {
     return client;
 }
 
-long long TTourService::ReadTourRating(const std::string& nick, TQulClient& client) const {
+std::optional<TQulClient> TTourService::ReadTourRating(const std::string& nick) const {
     const auto answer = online::Post(address_, ReadTourRatingRequest(nick));
-    if (!answer.Ok) {
-        return -1;
+    const auto record = answer.Ok ? ReadRecord(answer.Body, '$', ' ') : std::nullopt;
+    if (!record || record->size() < 3) {
+        return std::nullopt;
     }
-    return ReadTourRatingAnswer(answer.Body, client);
+    TQulClient client;
+    ReadTourRatingAnswer(answer.Body, client);
+    return client;
 }
 
 std::optional<std::array<TQulRecord, 10>> TTourService::ReadTourTop10(char letter) const {

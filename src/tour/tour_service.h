@@ -35,9 +35,9 @@ public:
     int SetClient(int seat, int table, int can, const TQulClient& client) const;
     // The player at a seat; nullopt when no record came.
     std::optional<TQulClient> ReadClient(int seat, int table) const;
-    // The tournament score, or -1 when no record came; fills Kon and Rating
-    // of `client` (Score is the result, set by the caller).
-    long long ReadTourRating(const std::string& nick, TQulClient& client) const;
+    // The player's tournament record: Score, Kon and Rating; nullopt when
+    // no record came (a score of -1 is a score like any other).
+    std::optional<TQulClient> ReadTourRating(const std::string& nick) const;
     // Letters "s" score, "r" rating, "k" games.
     std::optional<std::array<TQulRecord, 10>> ReadTourTop10(char letter) const;
     // The place of `value` in the list of the letter; nullopt on failure.

@@ -170,7 +170,7 @@ void TTourController::LoadTableClients() {
             s.SeatName[1] = state_.TableClients[1].Nick;
             s.SeatName[2] = state_.TableClients[2].Nick;
             s.SeatName[3] = Trimmed(s.PlayerName);
-            if (!s.RoundOver) {
+            if (s.TurnPhase != engine::PhaseOver && s.TurnPhase != engine::PhaseStopped) {
                 for (int seat = 1; seat <= 3; ++seat) {
                     host_.View.ShowPlate(seat, engine::PlateText::Name, 0);
                 }
@@ -179,7 +179,10 @@ void TTourController::LoadTableClients() {
 }
 
 void TTourController::TableEnded(tour::TableEnd how, int position) {
-    const engine::TableState& s = host_.Game.State();
+    engine::TableState& s = host_.Game.State();
+    // The three move clocks are cleared.
+    s.MoveClockSeat = 0;
+    host_.View.RepaintPlates();
     const auto name = [&] {
         const int seat = position >= 1 && position <= 3 ? engine::LocalSeatOf(position, state_.OnlineSeat) : 0;
         return seat ? Text(s.SeatName[static_cast<std::size_t>(seat)]) : QString();

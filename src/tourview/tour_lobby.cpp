@@ -72,6 +72,7 @@ TFTour3::TFTour3(TLobbyHost host, QWidget* parent) : QDialog(parent), host_(std:
     sg_ = new QTableWidget(6, 2, this);
     sg_->setObjectName("SG");
     sg_->horizontalHeader()->hide();
+    sg_->horizontalHeader()->setStretchLastSection(true);
     sg_->verticalHeader()->hide();
     sg_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     sg_->setFocusPolicy(Qt::NoFocus);
@@ -150,18 +151,17 @@ void TFTour3::Opened() {
     const std::string nick = host_.Online.Account.User.Nick;
     auto publicAddress = host_.PublicAddress;
     struct Own {
-        long long Score = -1;
-        tour::TQulClient Record;
+        std::optional<tour::TQulClient> Record;
         std::string Address;
     };
     const Own own = online::AwaitService([&service, nick, publicAddress] {
         Own o;
-        o.Score = service.ReadTourRating(nick, o.Record);
+        o.Record = service.ReadTourRating(nick);
         o.Address = publicAddress();
         return o;
     });
     busy_ = false;
-    lobby_.Open(host_.Online.Account.User, own.Address, own.Score, own.Record);
+    lobby_.Open(host_.Online.Account.User, own.Address, own.Record);
     timer2_.start();
     ShowOwnResults();
 }
@@ -225,6 +225,7 @@ void TFTour3::ShowButtons() {
             }
             button->setEnabled(b.Enabled);
             button->SetKLightSB(b.Enabled ? 0 : 50);
+            button->SetFontColour(b.Enabled ? QColor(Qt::white) : QColor(Qt::black));
         }
     }
     const bool on = s.TableServerOn == 'Y';

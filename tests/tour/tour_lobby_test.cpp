@@ -160,7 +160,7 @@ TEST(LobbyRefresh, ASingleRecordFillsTableTenAndLeavesTableOneDefault) {
     EXPECT_EQ(state.TableBasePort, -1);
 }
 
-TEST(LobbyOpen, AnUnreadRecordLeavesTheScoreAtMinusOne) {
+TEST(LobbyOpen, AnUnreadRecordLeavesTheScoreAtMinusOneAndANegativeScoreIsKept) {
     TTourState state;
     state.WaitTable = 3;
     state.OnlineState = 10;
@@ -173,14 +173,15 @@ TEST(LobbyOpen, AnUnreadRecordLeavesTheScoreAtMinusOne) {
     record.Kon = 9;
     record.Rating = 4;
     tour::TLobby lobby(state);
-    lobby.Open(user, "", -1, record);
+    lobby.Open(user, "", std::nullopt);
     EXPECT_EQ(state.OwnClient.Score, -1);
     EXPECT_EQ(state.OwnClient.Kon, 0);
     EXPECT_EQ(state.OwnClient.IP, "X");
     EXPECT_EQ(state.WaitTable, 0);
     EXPECT_EQ(state.OnlineState, 0);
-    lobby.Open(user, "203.0.113.7", 25, record);
-    EXPECT_EQ(state.OwnClient.Score, 25);
+    record.Score = -110;   // a lost game: a score below zero is read like any other
+    lobby.Open(user, "203.0.113.7", record);
+    EXPECT_EQ(state.OwnClient.Score, -110);
     EXPECT_EQ(state.OwnClient.Kon, 9);
     EXPECT_EQ(state.OwnClient.Rating, 4);
     EXPECT_EQ(state.TableClients[3].City, "Lyon");

@@ -78,9 +78,7 @@ struct OwnPlayer {
         if (!account.Login(nick, "secret1")) {
             return false;
         }
-        tour::TQulClient record;
-        const long long score = service->ReadTourRating(nick, record);
-        lobby.Open(account.User, "127.0.0.1", score, record);
+        lobby.Open(account.User, "127.0.0.1", service->ReadTourRating(nick));
         return true;
     }
 
@@ -231,9 +229,8 @@ protected:
     }
 
     std::pair<long long, long long> Tour(const std::string& nick) {
-        tour::TQulClient c;
-        const long long score = own_.service->ReadTourRating(nick, c);
-        return {score, c.Kon};
+        const auto c = own_.service->ReadTourRating(nick);
+        return c ? std::make_pair(c->Score, c->Kon) : std::make_pair(-1LL, -1LL);
     }
 
     std::unique_ptr<harness::ServiceProcess> service_;

@@ -152,9 +152,7 @@ void TOnlinePlayer::TakeSeat() {
     }
     tour::TLobby lobby(state_);
     if (state_.OwnClient.Nick == "X") {
-        servicecodec::TQulClient record;
-        const long long score = service_->ReadTourRating(options_.Nick, record);
-        lobby.Open(account_.User, "127.0.0.1", score, record);
+        lobby.Open(account_.User, "127.0.0.1", service_->ReadTourRating(options_.Nick));
     }
     state_.OnlineState = 0;
     lobby.ApplyRead(tour::ReadLobby(*service_), nullptr);
@@ -244,11 +242,11 @@ void TOnlinePlayer::GameOver(const std::string& how) {
     state_.OnlineState = 0;
     ++played_;
     // The service stores the result just after the relay.
-    servicecodec::TQulClient record;
     long long tourScore = -1;
     for (int i = 0; i < 20; ++i) {
-        tourScore = service_->ReadTourRating(options_.Nick, record);
-        if (record.Kon >= state_.OwnClient.Kon + played_ || how == "lost" || how == "broken") {
+        const auto record = service_->ReadTourRating(options_.Nick);
+        tourScore = record ? record->Score : -1;
+        if ((record && record->Kon >= state_.OwnClient.Kon + played_) || how == "lost" || how == "broken") {
             break;
         }
         QThread::msleep(100);

@@ -72,7 +72,7 @@ private:
 // "game=K table=T seat=S end=E scores=a,b,c tour=N": E is "out" (a seat
 // went out or nobody could), "ended", "left", "timeout", "own-timeout",
 // "lost" or "broken"; the scores of positions 1, 2, 3 as this table
-// counted them; N the tournament score read after the game (-1 unread).
+// counted them; N the tournament score read after the game.
 std::string GameLine(int game, int table, int seat, const std::string& end,
                      const std::array<long long, 3>& scores, long long tourScore);
 
