@@ -1070,6 +1070,8 @@ void TForm1::BuildTour() {
         view_->setFocus();
     };
     host.Notice = [this](const QString& text) { ShowNotice(text); };
+    host.Message = [this](const QString& text) { Notice(text); };
+    host.ChatOpen = [this](bool open) { SetChatOpen(open); };
     host.PlayEffect = [this](const char* effect) { view_->PlayEffect(effect, false); };
     host.PublicAddress = [base = OnlineBase()]() -> std::string {
         const auto answer = download::FetchBytes(base + "get_ip.php", 64, std::chrono::milliseconds(3000),

@@ -59,7 +59,7 @@ tour::TTourService& TTourController::Service() {
 void TTourController::OpenFromMenu() {
     host_.PlayEffect("WOpenFo");
     if (!host_.Online.Account.LoggedIn()) {
-        host_.Notice(widgets::GameWord(639));
+        host_.Message(widgets::GameWord(639));
         return;
     }
     OpenLobby();
@@ -180,9 +180,10 @@ void TTourController::LoadTableClients() {
 
 void TTourController::TableEnded(tour::TableEnd how, int position) {
     engine::TableState& s = host_.Game.State();
-    // The three move clocks are cleared.
+    // The three move clocks are cleared; nobody reads the chat any more.
     s.MoveClockSeat = 0;
     host_.View.RepaintPlates();
+    host_.ChatOpen(false);
     const auto name = [&] {
         const int seat = position >= 1 && position <= 3 ? engine::LocalSeatOf(position, state_.OnlineSeat) : 0;
         return seat ? Text(s.SeatName[static_cast<std::size_t>(seat)]) : QString();

@@ -29,11 +29,16 @@ struct TTourHost {
     std::function<bool()> MenuShown = [] { return true; };
     // The first deal is about to be played: the menu goes, the table comes.
     std::function<void()> PrepareTable = [] {};
+    // The attention notice at the table: it never holds the game up.
     std::function<void(const QString& text)> Notice = [](const QString&) {};
+    // A message the player answers before going on (from the menu).
+    std::function<void(const QString& text)> Message = [](const QString&) {};
     std::function<void(const char* effect)> PlayEffect = [](const char*) {};
     std::function<std::string()> PublicAddress = [] { return std::string(); };
     // A chat line of the table (kind: the sender's local seat).
     std::function<void(int kind, const QByteArray& text)> ChatLine = [](int, const QByteArray&) {};
+    // The chat input and its button: closed once the table server is gone.
+    std::function<void(bool open)> ChatOpen = [](bool) {};
 };
 
 class TTourController : public QObject {

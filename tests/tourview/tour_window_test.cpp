@@ -303,6 +303,7 @@ TEST_F(TourWindowTest, AServiceStoppedMidGameEndsTheTableAndTheWindowRunsOn) {
     EXPECT_FALSE(form_->Game().MoveClockRunning());
     EXPECT_FALSE(form_->Tour().Session().ClockTimer().isActive());
     EXPECT_TRUE(form_->View()->Button8()->isEnabled());
+    EXPECT_FALSE(form_->ChatEdit()->isEnabled());
     ASSERT_TRUE(WaitUntil([&] { return !notices.isEmpty(); }, 5000));
     EXPECT_EQ(notices.front(), "Lost connection with the server!");
     // Files that were there are as they were.
