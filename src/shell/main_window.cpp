@@ -1084,6 +1084,13 @@ void TForm1::BuildTour() {
     };
     tour_ = std::make_unique<tourview::TTourController>(std::move(host));
     recorder_->OnTournamentLobby = [this] { tour_->AfterGame(); };
+    recorder_->OnTournamentResult = [this]() -> std::optional<std::pair<long long, long long>> {
+        const auto result = tour_->SessionResult();
+        if (!result) {
+            return std::nullopt;
+        }
+        return std::make_pair(result->Score, result->Rating);
+    };
 }
 
 void TForm1::RoundFinished() {

@@ -11,6 +11,11 @@ bool TSessionRecords::UpdateAccountGame(const engine::TableState& state) {
 }
 
 double TSessionRecords::NewRating(const engine::TableState& state) {
+    if (state.OnlineMode && OnTournamentResult) {
+        if (const auto result = OnTournamentResult()) {
+            return static_cast<double>(result->second);
+        }
+    }
     if (state.AccountState == 3 && OnAccountRating) {
         return OnAccountRating();
     }
@@ -23,6 +28,11 @@ void TSessionRecords::WriteHistory(const engine::SessionSummary& summary) {
     entry.HName = summary.PlayerName;
     entry.HKon = summary.SessionGames;
     entry.HRes = summary.SessionScore;
+    if (summary.Mode == engine::GameMode::Tourney && OnTournamentResult) {
+        if (const auto result = OnTournamentResult()) {
+            entry.HRes = static_cast<std::int32_t>(result->first);
+        }
+    }
     entry.HRei = summary.Rating;
     entry.Ac = static_cast<std::uint8_t>(summary.Mode);
     const records::HisStr entries[1] = {entry};

@@ -72,6 +72,7 @@ void TLobby::Open(const servicecodec::TQulUser& account, const std::string& publ
     TQulClient& own = state_.OwnClient;
     own.Nick = account.Nick;
     own.Score = record ? record->Score : -1;
+    state_.OwnRead = record.has_value();
     if (record) {
         own.Kon = record->Kon;
         own.Rating = record->Rating;

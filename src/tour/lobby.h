@@ -27,6 +27,7 @@ struct TTourState {
     int OnlineState = 0;
     bool NoGameFlag = false;   // the connection to the table server failed
     TQulClient OwnClient;
+    bool OwnRead = false;   // OwnClient's score, games and rating came from the service
     std::array<TQulClient, 4> TableClients{};   // by local seat, [3] the player
     std::string TableServerAddress;
     std::int32_t TableBasePort = 0;

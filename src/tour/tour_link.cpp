@@ -64,6 +64,13 @@ void TTourLink::MoveClockExpired() {
     CloseConnection();
 }
 
+void TTourLink::RoundScored(const std::array<std::int32_t, 4>& seatScores, engine::RoundEnd how) {
+    TableLink::RoundScored(seatScores, how);
+    if (Game().State().OnlineMode && state_.OnlineState == 2) {
+        RoundFinished();
+    }
+}
+
 void TTourLink::Received(std::string_view bytes) {
     splitter_.Append(bytes);
     for (const std::string& message : splitter_.TakeMessages()) {

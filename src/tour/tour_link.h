@@ -76,6 +76,9 @@ protected:
     void SendRoundResult(const std::string& resultText) override;
     void SendTimeOut(const std::string& text) override;
     void MoveClockExpired() override;
+    void RoundScored(const std::array<std::int32_t, 4>& seatScores, engine::RoundEnd how) override;
+    // The round was played to its end here (the service records it next).
+    virtual void RoundFinished() {}
 
 private:
     void Handle(const std::string& message);

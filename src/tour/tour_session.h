@@ -41,6 +41,7 @@ signals:
     void FirstDealArrived();
     void TableDealt();
     void ChatLineArrived(int position, const QByteArray& text);
+    void RoundPlayed();
     void TableEnded(tour::TableEnd how, int position);
     // CSError: swallowed here; the lobby's Timer2 reads NoGameFlag.
     void ConnectionFailed(const QString& reason);
@@ -52,6 +53,7 @@ protected:
     void Dealt() override;
     void ChatArrived(int position, const std::string& text) override;
     void GameEnded(TableEnd how, int position) override;
+    void RoundFinished() override { emit RoundPlayed(); }
 
 private:
     void Read();

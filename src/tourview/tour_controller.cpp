@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QMouseEvent>
+#include <QThread>
 #include <QTimer>
 
 #include "online/service_client.h"
@@ -32,6 +33,7 @@ TTourController::TTourController(TTourHost host, QObject* parent) : QObject(pare
     connect(session_.get(), &tour::TTourSession::FirstDealArrived, this, &TTourController::FirstDeal);
     connect(session_.get(), &tour::TTourSession::TableDealt, this, &TTourController::LoadTableClients);
     connect(session_.get(), &tour::TTourSession::TableEnded, this, &TTourController::TableEnded);
+    connect(session_.get(), &tour::TTourSession::RoundPlayed, this, &TTourController::ReadResult);
     connect(session_.get(), &tour::TTourSession::ChatLineArrived, this, [this](int position, const QByteArray& text) {
         host_.PlayEffect("WToMenK");
         host_.ChatLine(engine::LocalSeatOf(position, state_.OnlineSeat), text);
@@ -100,6 +102,8 @@ void TTourController::FirstDeal() {
         lobby_->done(QDialog::Accepted);
     }
     session_->SetInLobby(false);
+    result_.reset();
+    resultAsked_ = false;
     engine::TableState& s = host_.Game.State();
     s.PlayerName = host_.Online.Account.User.Nick;
     s.SeatName[3] = Trimmed(s.PlayerName);
@@ -178,7 +182,41 @@ void TTourController::LoadTableClients() {
         });
 }
 
+void TTourController::ReadResult() {
+    if (resultAsked_) {
+        return;
+    }
+    resultAsked_ = true;
+    if (!state_.OwnRead) {
+        return;   // no score to count from: the table's own result is written
+    }
+    const tour::TQulClient before = state_.OwnClient;
+    const std::string nick = before.Nick;
+    tour::TTourService& service = Service();
+    online::RunAsync<std::optional<tour::TQulClient>>(
+        this,
+        [&service, nick, before]() -> std::optional<tour::TQulClient> {
+            // The service stores the game just after the last relay.
+            for (int i = 0; i < 10; ++i) {
+                const auto record = service.ReadTourRating(nick);
+                if (record && record->Kon > before.Kon) {
+                    return record;
+                }
+                QThread::msleep(300);
+            }
+            return std::nullopt;
+        },
+        [this, before](std::optional<tour::TQulClient> record) {
+            if (record) {
+                result_ = TSessionResult{record->Score - before.Score, record->Rating};
+            }
+        });
+}
+
 void TTourController::TableEnded(tour::TableEnd how, int position) {
+    if (how != tour::TableEnd::ConnectionLost && how != tour::TableEnd::Broken) {
+        ReadResult();
+    }
     engine::TableState& s = host_.Game.State();
     // The three move clocks are cleared; nobody reads the chat any more.
     s.MoveClockSeat = 0;

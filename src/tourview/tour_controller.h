@@ -63,6 +63,14 @@ public:
     // The picture file of a nick in the history folder; empty for a nick
     // that cannot name a file.
     static QString PictureFile(const std::string& nick);
+    // The game's result as the service recorded it: the change of the
+    // tournament score since the lobby opened and the new rating; nullopt
+    // until the record has been read after the game.
+    struct TSessionResult {
+        long long Score = 0;
+        long long Rating = 0;
+    };
+    std::optional<TSessionResult> SessionResult() const { return result_; }
     // Test hook: the picture balloon now shown over a name plate, if any.
     QLabel* PlateBalloon() const { return plateBalloon_; }
 
@@ -75,6 +83,8 @@ private:
     void TableEnded(tour::TableEnd how, int position);
     void ShowPlatePicture(int seat);
     tour::TTourService& Service();
+    // Reads the own record once the service has counted the game.
+    void ReadResult();
 
     TTourHost host_;
     tour::TTourState state_;
@@ -83,6 +93,8 @@ private:
     QPointer<TFTour3> lobby_;
     QLabel* plateBalloon_ = nullptr;
     int plateSeat_ = 0;
+    std::optional<TSessionResult> result_;
+    bool resultAsked_ = false;
 };
 
 }  // namespace tourview

@@ -22,6 +22,7 @@
 #include "online/service_client.h"
 #include "online/service_requests.h"
 #include "paths/paths.h"
+#include "records/history.h"
 #include "service_harness.h"
 #include "shell_support.h"
 #include "tourview/tour_controller.h"
@@ -266,6 +267,59 @@ TEST_F(TourWindowTest, AWholeGameFromTheLobbyBackToTheLobby) {
     EXPECT_EQ(scoreShown, QString::number(own));
     EXPECT_TRUE(WaitUntil([&] { return form_->MenuShown; }));
     EXPECT_FALSE(s.OnlineMode);
+}
+
+// The last history entry: its player field and result.
+std::pair<std::string, int> LastHistoryEntry() {
+    const auto base = records::HistoryBaseName(paths::ComputerClubFileName);
+    const auto files = records::ListHistoryFiles(paths::HistoryDir(), base);
+    if (files.empty()) {
+        return {"", 0};
+    }
+    const auto records = records::ReadHistoryRecords(paths::HistoryDir(), base, files.back().Number);
+    if (!records || records->empty()) {
+        return {"", 0};
+    }
+    return {records->back().Player, std::stoi(records->back().Result)};
+}
+
+TEST_F(TourWindowTest, AGameLostOnTimeIsWrittenToTheHistoryAsTheServiceCountedIt) {
+    LogIn();
+    SitDownThroughTheLobby();
+    auto& s = form_->Game().State();
+    ASSERT_TRUE(WaitUntil([&] {
+        if (s.DealState == engine::DealtWaiting) {
+            OwnTurn();
+        }
+        return s.DealState == engine::RoundRunning && s.MoveClockSeat == 3 && !form_->Game().MoveInProgress();
+    }, 30000));
+    QString notice;
+    WhenModal([&](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            notice = box->text();
+            box->accept();
+        }
+    });
+    for (int i = 0; i < 30 && form_->Tour().State().OnlineState != 10; ++i) {
+        form_->Tour().Session().ClockTick();
+    }
+    ASSERT_TRUE(WaitUntil([&] { return !notice.isEmpty(); }, 5000));
+    EXPECT_EQ(notice, "You lose!\nYour time is up!");
+    // The table counted nothing; the service charged the player.
+    EXPECT_EQ(s.SessionScore, 0);
+    ASSERT_TRUE(WaitUntil([&] { return form_->Tour().SessionResult().has_value(); }, 10000));
+    const long long charged = form_->Tour().SessionResult()->Score;
+    EXPECT_LT(charged, 0);
+    auto driver = DriveLobby([&](tourview::TFTour3* lobby) {
+        lobby->reject();
+        return true;
+    });
+    ASSERT_TRUE(form_->View()->Button8()->isEnabled());
+    QTest::mouseClick(form_->View()->Button8(), Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return form_->MenuShown && !form_->Tour().Lobby(); }, 20000));
+    const auto [player, result] = LastHistoryEntry();
+    EXPECT_NE(player.find("Own"), std::string::npos) << player;
+    EXPECT_EQ(result, charged);
 }
 
 TEST_F(TourWindowTest, AServiceStoppedMidGameEndsTheTableAndTheWindowRunsOn) {
