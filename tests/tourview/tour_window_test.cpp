@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QProcess>
+#include <QTcpServer>
 #include <QTest>
 #include <QTimer>
 
@@ -56,9 +57,12 @@ QByteArray Digest(const std::filesystem::path& path) {
 
 class TourWindowTest : public ::testing::Test {
 protected:
+    // Extra options of the service the test starts.
+    virtual std::vector<std::string> ServiceOptions() { return {"--seed", "4242"}; }
+
     void SetUp() override {
         EnsureApp();
-        service_ = std::make_unique<harness::ServiceProcess>(std::string(), std::vector<std::string>{"--seed", "4242"});
+        service_ = std::make_unique<harness::ServiceProcess>(std::string(), ServiceOptions());
         ASSERT_TRUE(service_->Running()) << service_->Error();
         env_ = std::make_unique<ServiceEnv>(service_->HttpPort());
         for (const char* nick : {"Own", "botone", "bottwo"}) {
@@ -364,6 +368,59 @@ TEST_F(TourWindowTest, AServiceStoppedMidGameEndsTheTableAndTheWindowRunsOn) {
     for (const auto& [name, digest] : before) {
         EXPECT_EQ(Digest(dir / name), digest) << name;
     }
+}
+
+// Tables 6-10 are said to be served by another process at a port where
+// nothing listens: the connection to the table server fails.
+class TourWindowNoTableServer : public TourWindowTest {
+protected:
+    std::vector<std::string> ServiceOptions() override {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        const int port = probe.serverPort();
+        probe.close();
+        return {"--seed", "4242", "--own-tables", "1-5", "--other-tables",
+                "6-10=127.0.0.1:" + std::to_string(port)};
+    }
+};
+
+TEST_F(TourWindowNoTableServer, AFailedConnectionIsToldAndTheSeatFreed) {
+    LogIn();
+    int step = 0;
+    QString message;
+    auto driver = DriveLobby([&](tourview::TFTour3* lobby) {
+        if (step == 0) {
+            if (!lobby->Lobby().TournamentOpen() || !lobby->Timer2().isActive()) {
+                return false;
+            }
+            step = 1;
+            QTest::mouseClick(lobby->SeatButton(7, 1), Qt::LeftButton);
+            return false;
+        }
+        // The lobby's message box over it.
+        if (auto* box = lobby->findChild<QMessageBox*>(); box && box->isVisible()) {
+            message = box->text();
+            box->accept();
+            return false;
+        }
+        // Timer2 has told the player and the seat is free again.
+        if (message.isEmpty() || lobby->SeatButton(7, 1)->text() != "Take the place of") {
+            return false;
+        }
+        EXPECT_TRUE(lobby->SeatButton(7, 1)->isEnabled());
+        EXPECT_EQ(form_->Tour().State().WaitTable, 0);
+        EXPECT_EQ(form_->Tour().State().OnlineState, 0);
+        EXPECT_TRUE(lobby->ButtonOk()->isEnabled());
+        lobby->reject();
+        return true;
+    });
+    QTest::mouseClick(form_->MenuScreen()->ImTR(), Qt::LeftButton);
+    EXPECT_EQ(message, "Server connection error!");
+    EXPECT_TRUE(form_->MenuShown);
+    // The service lists the seat as free.
+    const auto tables = tour::TTourService(form_->Addresses().Tour).ReadTables();
+    ASSERT_TRUE(tables);
+    EXPECT_EQ((*tables)[6].Seats[0].Nick, "X");
 }
 
 }  // namespace
