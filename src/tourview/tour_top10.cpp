@@ -38,7 +38,8 @@ protected:
                 if (r.Nick == "#") {
                     continue;
                 }
-                const int y = 50 + 20 * static_cast<int>(i + 1) - 60;
+                // Rows 20 apart; the window's y 50 + 20 x entry, less the choice above.
+                const int y = 10 + 20 * static_cast<int>(i);
                 p.drawText(QRect(4, y, 30, 18), Qt::AlignRight | Qt::AlignVCenter, QString::number(i + 1) + ".");
                 p.drawImage(QPoint(40, y + 3), online::FlagPicture(r.Country));
                 p.drawImage(QPoint(62, y + 1), online::SexPicture(r.R07.empty() ? 'M' : r.R07[0]));
