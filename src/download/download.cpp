@@ -178,63 +178,6 @@ TDownloadResult DownloadFile(const std::string& url, const fs::path& target, con
     return result;
 }
 
-namespace {
-
-struct TMemorySink {
-    std::string* Bytes;
-    std::size_t Max;
-    bool TooLong = false;
-};
-
-std::size_t WriteMemory(char* data, std::size_t size, std::size_t count, void* user) {
-    auto* sink = static_cast<TMemorySink*>(user);
-    const std::size_t total = size * count;
-    if (sink->Bytes->size() + total > sink->Max) {
-        sink->TooLong = true;
-        return 0;
-    }
-    sink->Bytes->append(data, total);
-    return total;
-}
-
-}  // namespace
-
-TFetchAnswer FetchBytes(const std::string& url, std::size_t maxBytes, std::chrono::milliseconds connectTimeout,
-                        std::chrono::milliseconds totalTimeout) {
-    GlobalInit();
-    TFetchAnswer answer;
-    CURL* curl = curl_easy_init();
-    if (!curl) {
-        answer.Error = "no HTTP client";
-        return answer;
-    }
-    TMemorySink sink{&answer.Bytes, maxBytes};
-    char errorText[CURL_ERROR_SIZE] = {};
-    TDownloadOptions limits;
-    limits.ConnectTimeout = connectTimeout;
-    limits.TotalTimeout = totalTimeout;
-    CommonOptions(curl, url, limits, errorText);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteMemory);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-    const CURLcode code = curl_easy_perform(curl);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &answer.HttpCode);
-    curl_easy_cleanup(curl);
-    if (sink.TooLong) {
-        answer.Error = "the answer is longer than " + std::to_string(maxBytes) + " bytes";
-    } else if (code != CURLE_OK) {
-        answer.Error = errorText[0] ? errorText : curl_easy_strerror(code);
-    } else if (answer.HttpCode != 200) {
-        answer.Error = "the server answered " + std::to_string(answer.HttpCode);
-    } else if (answer.Bytes.empty()) {
-        answer.Error = "the server sent nothing";
-    } else {
-        answer.Ok = true;
-        return answer;
-    }
-    answer.Bytes.clear();
-    return answer;
-}
-
 TDownloadResult DownloadLibrary(int which, const TDownloadOptions& options, const TDownloadHooks& hooks) {
     if (hooks.BeforeStart) {
         hooks.BeforeStart();

@@ -78,17 +78,4 @@ TDownloadResult DownloadFile(const std::string& url, const std::filesystem::path
 TDownloadResult DownloadLibrary(int which, const TDownloadOptions& options,
                                 const TDownloadHooks& hooks = {});
 
-// A short text answer (a station list, a playlist) into memory. The answer is
-// refused once it passes `maxBytes`, and like a download it has a connect and
-// a total time limit; only 200 with a body counts. Blocks the caller: run it
-// off the window's thread.
-struct TFetchAnswer {
-    bool Ok = false;
-    long HttpCode = 0;
-    std::string Bytes;
-    std::string Error;
-};
-TFetchAnswer FetchBytes(const std::string& url, std::size_t maxBytes, std::chrono::milliseconds connectTimeout,
-                        std::chrono::milliseconds totalTimeout);
-
 }  // namespace download

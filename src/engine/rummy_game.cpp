@@ -346,8 +346,10 @@ void URummyInt::EndRound(RoundEnd how) {
             state_.RoundOver = true;
             break;
         case GameMode::Net: {
+            // The session's own round count, the same on every program of
+            // the table; each player's GameNo has a parity of its own.
             const bool host = state_.NetRole == 1;
-            const bool even = state_.GameNo % 2 == 0;
+            const bool even = state_.SessionGameNo % 2 == 0;
             if (host || even) {
                 events_.Pause(RoundEndPauseMs);
             }
@@ -408,7 +410,7 @@ bool URummyInt::MayDealNext() const {
             // only after its last one.
             return s.GameNo % s.SessionLength != 0;
         case GameMode::Net:
-            return s.NetRole == 1 && s.GameNo % 2 != 0;
+            return s.NetRole == 1 && s.SessionGameNo % 2 != 0;
         case GameMode::Tourney:
             return false;
     }

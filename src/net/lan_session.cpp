@@ -103,6 +103,10 @@ void LanHostSession::PeerGone(int peer) {
     if (it == sockets_.end()) {
         return;
     }
+    if (Game().MoveInProgress()) {
+        QTimer::singleShot(ClosedWhileBusyRetryMs, this, [this, peer] { PeerGone(peer); });
+        return;
+    }
     Read(peer);   // what it said before it went
     const auto again = sockets_.find(peer);
     if (again == sockets_.end()) {
@@ -233,6 +237,10 @@ void LanJoinSession::Read() {
 
 void LanJoinSession::Gone(const QString& reason) {
     if (!socket_) {
+        return;
+    }
+    if (Game().MoveInProgress()) {
+        QTimer::singleShot(ClosedWhileBusyRetryMs, this, [this, reason] { Gone(reason); });
         return;
     }
     Read();   // what the host said before it went

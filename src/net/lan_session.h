@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <string>
 #include <map>
 #include <set>
 
@@ -29,6 +30,12 @@ inline constexpr qint64 OutgoingLimit = 64 * 1024;
 inline constexpr int JoinTimeoutMs = 10'000;     // host: connected but no join request
 inline constexpr int ConnectTimeoutMs = 10'000;  // joiner: no connection
 inline constexpr int FlushTimeoutMs = 5'000;     // a closing connection's last bytes
+// A connection that closes while this table plays a move (a card in flight
+// turns the event loop in the middle of the move) is taken up once the move
+// and those that arrived during it have played: the peer's last move may be
+// among them and end the session, and the socket may be inside its own
+// signal further up the stack.
+inline constexpr int ClosedWhileBusyRetryMs = 20;
 
 class LanHostSession : public QObject, public netproto::LanHostLink {
     Q_OBJECT

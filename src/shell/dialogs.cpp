@@ -251,9 +251,7 @@ void TFormPassword::BuildNetworkFields() {
 void TFormPassword::ShowOwnAddresses() {
     std::optional<QString> publicAddress;
     if (FetchPublicAddress) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
         publicAddress = FetchPublicAddress();
-        QApplication::restoreOverrideCursor();
     }
     const std::vector<TAddressBox> boxes =
         OwnAddressBoxes(QNetworkInterface::allAddresses(), publicAddress, PublicHint);

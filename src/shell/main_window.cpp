@@ -860,9 +860,13 @@ void TForm1::PrepareLanDialog(TFormPassword& dialog) {
     const std::string base = OnlineBase();
     dialog.PublicHint = QString::fromStdString(base);
     dialog.FetchPublicAddress = [base]() -> std::optional<QString> {
-        const auto answer = download::FetchBytes(base + "get_ip.php", 64, std::chrono::milliseconds(3000),
-                                                 std::chrono::milliseconds(5000));
-        return answer.Ok ? PublicAddressFromAnswer(answer.Bytes) : std::nullopt;
+        // One address of at most 45 characters; the window keeps painting.
+        online::TServiceLimits limits;
+        limits.ConnectMs = 3000;
+        limits.TotalMs = 5000;
+        limits.MaxBytes = 64;
+        const auto answer = online::AwaitService([&] { return online::GetFile(base + "get_ip.php", limits); });
+        return answer.Ok ? PublicAddressFromAnswer(answer.Body) : std::nullopt;
     };
     dialog.OnRouterHelp = [this] { OpenPageBeside("Morvane-router.html"); };
 }

@@ -297,7 +297,9 @@ QString TTableInput::CounterHint() const {
     const engine::GameMode mode = engine::GameModeOf(s);
     if (mode == engine::GameMode::Net || mode == engine::GameMode::Account) {
         const int length = std::max<int>(s.SessionLength, 1);
-        const int e = s.GameNo % length == 0 ? length : s.GameNo % length;
+        // A LAN session counts its own rounds; a rated one the account's games.
+        const int played = mode == engine::GameMode::Net ? s.SessionGameNo : s.GameNo;
+        const int e = played % length == 0 ? length : played % length;
         text += "\n" + Texts.Session + " " + QString::number(e) + " / " + QString::number(length);
     }
     return text;

@@ -6,11 +6,38 @@
 #include <QResource>
 
 #include "paths/paths.h"
+#include "widgets/resource_check.h"
 
 namespace widgets {
 
+namespace {
+
+// Whether the resource file at `path` may be opened; a damaged one is
+// reported and treated as missing.
+bool TrustedResourceFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const qint64 size = file.size();
+    const uchar* mapped = size > 0 ? file.map(0, size) : nullptr;
+    if (mapped == nullptr) {
+        return false;
+    }
+    const std::string problem =
+        ResourceFileProblem(std::string_view(reinterpret_cast<const char*>(mapped), static_cast<std::size_t>(size)));
+    file.unmap(const_cast<uchar*>(mapped));
+    if (!problem.empty()) {
+        qWarning("%s: %s", qPrintable(path), problem.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool RegisterBuiltinResources(const QString& rccFile) {
-    return QFileInfo(rccFile).isReadable() && QResource::registerResource(rccFile);
+    return QFileInfo(rccFile).isReadable() && TrustedResourceFile(rccFile) && QResource::registerResource(rccFile);
 }
 
 QStringList DefaultLibraryDirs() {
@@ -26,7 +53,7 @@ std::optional<ResourceLibrary> ResourceLibrary::Open(const QString& fileName,
             continue;
         }
         const QString root = "/" + fileName;
-        if (QResource::registerResource(path, root)) {
+        if (TrustedResourceFile(path) && QResource::registerResource(path, root)) {
             return ResourceLibrary(path, root);
         }
     }

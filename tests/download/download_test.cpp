@@ -334,33 +334,3 @@ TEST_F(DownloadTest, LibraryPresentLooksInBothFolders) {
     EXPECT_FALSE(download::LibraryPresent("QulCards06B.dll", data, root));
 }
 
-namespace {
-
-TEST(FetchBytes, AnswersOnlyWholeBoundedTexts) {
-    const std::string list = "RUS#MRVTEST#Test#Russian Federation#http://127.0.0.1:1/s#L\r\n";
-    TestServer server({
-        {"/list", {Behaviour::Serve, list}},
-        {"/big", {Behaviour::Serve, std::string(5000, 'x')}},
-        {"/missing", {Behaviour::NotFound, {}}},
-        {"/cut", {Behaviour::CutShort, std::string(2000, 'y')}},
-        {"/hang", {Behaviour::Hang, {}}},
-        {"/empty", {Behaviour::Empty, {}}},
-    });
-    struct Case {
-        const char* path;
-        bool ok;
-    };
-    const Case cases[] = {{"/list", true}, {"/big", false},  {"/missing", false},
-                          {"/cut", false},  {"/hang", false}, {"/empty", false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.path);
-        const auto started = std::chrono::steady_clock::now();
-        const auto answer = download::FetchBytes(server.Base() + (c.path + 1), 4096, 1000ms, 400ms);
-        EXPECT_LT(std::chrono::steady_clock::now() - started, 3s);
-        EXPECT_EQ(answer.Ok, c.ok) << answer.Error;
-        EXPECT_EQ(answer.Bytes, c.ok ? list : std::string());
-        EXPECT_EQ(answer.Error.empty(), c.ok);
-    }
-}
-
-}  // namespace

@@ -246,6 +246,28 @@ TEST(LanLink, WithOneJoinerTheHostPlaysTheThirdRole) {
     EXPECT_GT(computerMoves, 4) << "the host's computer player plays role 3";
 }
 
+// Each player brings his own count of games from his LAN player file; the
+// session is two rounds on every program whatever the counts' parities.
+TEST(LanLink, ASessionIsTwoRoundsWhateverEachPlayersGameCount) {
+    for (const int joinerGames : {7, 8}) {
+        for (const int hostGames : {4, 5}) {
+            SCOPED_TRACE("joiner " + std::to_string(joinerGames) + ", host " + std::to_string(hostGames));
+            LanTable t(1);
+            t.tables[0]->Game().State().GameNo = joinerGames;
+            t.hostTable.SitDown("Hostess");
+            t.hostTable.Game().State().GameNo = hostGames;
+            t.Pump();
+            t.PlaySession([&] { ASSERT_TRUE(t.Agree()) << "after move " << t.moves; });
+            for (auto* table : t.All()) {
+                EXPECT_TRUE(table->SessionOver());
+                EXPECT_EQ(table->State().SessionGameNo, 2);
+            }
+            EXPECT_EQ(t.joiners[0]->logs.size(), 1u) << "only the seat was logged, nothing refused";
+            EXPECT_EQ(t.tables[0]->State().GameNo, joinerGames + 1);
+        }
+    }
+}
+
 // Plays until the first joiner (role 2) is to draw in a running round.
 void UntilRole2Draws(LanTable& t) {
     t.hostTable.SitDown("Hostess");

@@ -238,3 +238,41 @@ TEST(LanSession, APeerThatStopsReadingIsDroppedAndNeverStallsTheHost) {
 }
 
 }  // namespace
+
+// A window's cards fly while its event loop turns, in the middle of a move.
+// The last move of a session arriving at the host while a card flies there,
+// and the joiner leaving the moment its own table has played that move,
+// must not look like a player leaving mid-round; nor must the host closing
+// the moment its last move is out look like the host leaving to a joiner
+// whose card still flies.
+TEST(LanSession, LeavingRightAfterTheLastMoveIsNoLossWhileCardsFly) {
+    for (const bool slowHost : {true, false}) {
+        SCOPED_TRACE(slowHost ? "the host's cards fly" : "the joiner's cards fly");
+        Table t(1);
+        bot::BotTable& slow = slowHost ? t.host.table : t.joiners[0]->table;
+        slow.FlyCards([] { SpinFor(15); });
+        net::LanJoinSession& joinSession = *t.sessions[0];
+        bool left = false;
+        t.host.table.SitDown("Hostess");
+        ASSERT_TRUE(SpinUntil([&] { return t.AllAgree(); }));
+        for (int guard = 0; guard < 3000 && !left; ++guard) {
+            for (bot::BotTable* table : t.All()) table->Tick();
+            if (t.host.table.Game().MayDealNext()) t.host.table.Game().NextGame();
+            // Each side goes the moment its own table has ended the session.
+            if (slowHost && t.joiners[0]->table.SessionOver()) {
+                joinSession.Leave();
+                left = true;
+            } else if (!slowHost && t.host.table.SessionOver()) {
+                t.hostSession.Close();
+                left = true;
+            }
+            SpinFor(2);
+        }
+        ASSERT_TRUE(left) << "the session never ended";
+        SpinFor(300);
+        EXPECT_TRUE(t.host.losses.empty());
+        EXPECT_TRUE(t.joiners[0]->losses.empty());
+        EXPECT_TRUE(t.host.table.SessionOver());
+        EXPECT_TRUE(t.joiners[0]->table.SessionOver());
+    }
+}

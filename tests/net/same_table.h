@@ -41,7 +41,8 @@ inline ::testing::AssertionResult SameTable(const engine::TableState& a, const e
     check(a.DealState == b.DealState, "DealState");
     check(a.GameActive == b.GameActive, "GameActive");
     check(a.RoundOver == b.RoundOver, "RoundOver");
-    check(a.SessionGameNo == b.SessionGameNo && a.GameNo == b.GameNo, "round numbers");
+    // GameNo is each player's own count of games; the session's is shared.
+    check(a.SessionGameNo == b.SessionGameNo, "round numbers");
     check(a.AcePoints == b.AcePoints && a.SortOrder == b.SortOrder, "options");
     check(a.NetClientTop == b.NetClientTop, "NetClientTop");
     for (int role = 1; role <= 3; ++role) {

@@ -442,3 +442,74 @@ TEST(LanTable, ALanSessionKeepsItsLineInTheLanRoster) {
 }
 
 }  // namespace
+
+namespace {
+
+// A host whose first round ends in a dead heat (the stock runs out) with the
+// window as its one joiner: found by playing the bot's sessions in memory.
+constexpr std::uint64_t DeadHeatSeed = 12;
+
+}  // namespace
+
+// The window joins a bot host and plays both rounds of the session with the
+// computer player's moves, cards flying as they do for a player. The first
+// round ends in a dead heat; the host's second deal must reach the window and
+// the session end normally on both sides.
+TEST(LanTable, WindowJoinerPlaysOnAfterADeadHeat) {
+    DataDir data;
+    data.Configure([](settings::TSettings& s) { s.NetMode = true; });
+    shell::TForm1 form;
+    form.SetRoundTickMs(5);
+    Start(form);
+    ASSERT_FALSE(form.Stopped);
+
+    bot::BotTable host;
+    host.Game().SetShuffleSeed(DeadHeatSeed);
+    net::LanHostSession hostSession(host.Game());
+    std::vector<netproto::LanLoss> hostLosses;
+    QObject::connect(&hostSession, &net::LanHostSession::ConnectionLost,
+                     [&hostLosses](netproto::LanLoss loss, const QString&) { hostLosses.push_back(loss); });
+    QString error;
+    ASSERT_TRUE(hostSession.Listen(QHostAddress::LocalHost, 0, "Boss", &error)) << error.toStdString();
+    QObject::connect(&hostSession, &net::LanHostSession::PlayerSeated,
+                     [&host](int, const QByteArray&) { QTimer::singleShot(0, [&host] { host.SitDown("Boss"); }); });
+    const QString port = QString::number(hostSession.Port());
+    std::unique_ptr<QTimer> password(OnEachModal<shell::TFormPassword>([port](shell::TFormPassword* dialog) {
+        if (dialog->NetRole() == 2) {
+            return;
+        }
+        dialog->Edit1->setText("Guest");
+        QTest::mouseClick(dialog->ClientItem, Qt::LeftButton);
+        dialog->Edit4->setText("127.0.0.1");
+        dialog->Edit5->setText(port);
+        QTimer::singleShot(0, dialog->Button1, [dialog] { QTest::mouseClick(dialog->Button1, Qt::LeftButton); });
+    }));
+    QTest::mouseClick(form.TitleScreen(), Qt::LeftButton, {}, form.TitleScreen()->rect().center());
+    QTest::mouseClick(form.MenuButtons().NewPlayerButton(), Qt::LeftButton, {},
+                      form.MenuButtons().NewPlayerButton()->rect().center());
+    password.reset();
+    ASSERT_EQ(form.Game().State().NetRole, 2);
+
+    std::vector<std::string> hostLines;
+    auto& s = form.Game().State();
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            if (form.Game().MoveInProgress()) return false;
+            const bool startable = s.DealState == 1 || (s.TurnPhase == 6 && !s.RoundOver);
+            if (startable && form.View()->Button7()->isEnabled()) {
+                QTest::mouseClick(form.View()->Button7(), Qt::LeftButton);
+            } else if (s.DealState == 2 && (s.TurnPhase == 3 || s.TurnPhase == 13)) {
+                form.Game().ApplyMove(3, computer::ComputerMove(s, 3));
+            }
+            host.Tick();
+            if (auto line = host.TakeRoundLine()) hostLines.push_back(*line);
+            if (!host.SessionOver() && host.Game().MayDealNext()) host.Game().NextGame();
+            return host.SessionOver() && s.RoundOver && s.TurnPhase == 6;
+        },
+        90000))
+        << "GameNo " << s.GameNo << " TurnPhase " << int(s.TurnPhase) << " host GameNo " << host.State().GameNo;
+    ASSERT_EQ(hostLines.size(), 2u);
+    EXPECT_NE(hostLines[0].find("seat=0"), std::string::npos) << "the first round is a dead heat: " << hostLines[0];
+    EXPECT_EQ(s.SessionGameNo, 2);
+    EXPECT_TRUE(hostLosses.empty());
+}

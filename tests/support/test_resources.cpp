@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QProcess>
 
@@ -30,6 +31,8 @@ bool Pack(const QString& file, const QMap<QString, QImage>& pictures, const QMap
     for (auto it = pictures.begin(); it != pictures.end(); ++it) {
         const bool jpeg = it.key().startsWith("Fon") || it.key() == "BGLilu";
         const QString path = work.filePath(it.key() + (jpeg ? ".jpg" : ".png"));
+        // A name with a slash is a picture in a folder of the library.
+        QDir().mkpath(QFileInfo(path).path());
         if (!it.value().save(path, jpeg ? "JPG" : "PNG", jpeg ? 95 : -1)) {
             return false;
         }

@@ -21,6 +21,11 @@ void BotTable::MovePlayed(int /*seat*/, const engine::Move& /*move*/, engine::Mo
     }
 }
 
+void BotTable::FlyCards(std::function<void()> wait) {
+    events_.FlightWait = std::move(wait);
+    game_.State().FlyCards = true;
+}
+
 void BotTable::SitDown(const std::string& name) {
     engine::SessionStart start;
     start.PlayerSlot = engine::NewPlayerSlot;

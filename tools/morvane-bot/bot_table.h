@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -44,12 +45,26 @@ public:
     bool SessionOver() const;
     int RoundsPlayed() const { return reported_; }
 
+    // Cards fly as in a window: `wait` runs during every flight, in the
+    // middle of the move (a window's flight turns its event loop there).
+    void FlyCards(std::function<void()> wait);
+
 private:
     bool PlayBottomSeat();
     void MovePlayed(int seat, const engine::Move& move, engine::MoveOrigin origin) override;
     void RoundScored(const std::array<std::int32_t, 4>& seatScores, engine::RoundEnd how) override;
 
-    engine::HeadlessEvents events_{false};
+    // The bot shows nothing; a flight only runs the wait it was given.
+    struct Events : engine::HeadlessEvents {
+        using HeadlessEvents::HeadlessEvents;
+        std::function<void()> FlightWait;
+        void FlyCard(const engine::FlightPath& path, const engine::CardCode& code) override {
+            HeadlessEvents::FlyCard(path, code);
+            if (FlightWait) FlightWait();
+        }
+    };
+
+    Events events_{false};
     engine::URummyInt game_{events_};
     computer::ComputerSeat computer_;
     std::deque<std::string> lines_;
