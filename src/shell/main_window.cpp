@@ -1077,10 +1077,14 @@ void TForm1::BuildTour() {
     host.Message = [this](const QString& text) { Notice(text); };
     host.ChatOpen = [this](bool open) { SetChatOpen(open); };
     host.PlayEffect = [this](const char* effect) { view_->PlayEffect(effect, false); };
+    // Asked by the lobby off the window's thread: the same bounds as the player dialog's.
     host.PublicAddress = [base = OnlineBase()]() -> std::string {
-        const auto answer = download::FetchBytes(base + "get_ip.php", 64, std::chrono::milliseconds(3000),
-                                                 std::chrono::milliseconds(5000));
-        const auto address = answer.Ok ? PublicAddressFromAnswer(answer.Bytes) : std::nullopt;
+        online::TServiceLimits limits;
+        limits.ConnectMs = 3000;
+        limits.TotalMs = 5000;
+        limits.MaxBytes = 64;
+        const auto answer = online::GetFile(base + "get_ip.php", limits);
+        const auto address = answer.Ok ? PublicAddressFromAnswer(answer.Body) : std::nullopt;
         return address ? address->toStdString() : std::string();
     };
     host.ChatLine = [this](int kind, const QByteArray& text) {
