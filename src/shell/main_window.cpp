@@ -1,5 +1,7 @@
 #include "shell/main_window.h"
 
+#include "tourview/tour_controller.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
@@ -152,7 +154,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), club_(paths::ComputerClubFile
         // The melody belongs to the menu; a deal stops it.
         melody_.MelodyStop();
         PlacePlayerButtons();
-        if (Game().State().NetMode) {
+        if (Game().State().NetMode || Game().State().OnlineMode) {
             chatEdit_->show();
             sendButton_->show();
             chatEdit_->raise();
@@ -224,11 +226,12 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), club_(paths::ComputerClubFile
         sendButton_->hide();
     });
     dealWatch_.OnDealt = [this] {
-        if (Game().State().NetMode && (lanHost_ || lanJoin_)) {
+        if ((Game().State().NetMode && (lanHost_ || lanJoin_)) || Game().State().OnlineMode) {
             SetChatOpen(true);
         }
     };
     game_->AddListener(&dealWatch_);
+    BuildTour();
 
     titleScreen_ = new TTitleScreen(this);
     connect(titleScreen_, &TTitleScreen::Clicked, this, &TForm1::LeaveTitle);
@@ -1099,6 +1102,12 @@ void TForm1::SendChat() {
         return;
     }
     const QByteArray bytes = QByteArray::fromStdString(widgets::ToCp1251(text));
+    if (Game().State().OnlineMode) {
+        tour_->SendChat(bytes);
+        view_->AddLogLine(3, "s" + text);
+        chatEdit_->clear();
+        return;
+    }
     const bool sent = lanHost_ ? lanHost_->SendChatLine(bytes) : lanJoin_ && lanJoin_->SendChatLine(bytes);
     if (!sent) {
         return;
@@ -1160,10 +1169,51 @@ void TForm1::HistoryClick() {
 }
 
 void TForm1::TournamentClick() {
-    view_->PlayEffect("WOpenFo", false);
-    if (Game().State().AccountState <= 1) {
-        Notice(widgets::GameWord(639));
-    }
+    tour_->OpenFromMenu();
+}
+
+void TForm1::BuildTour() {
+    tourview::TTourHost host{*game_, *view_, *online_, this};
+    host.MenuShown = [this] { return MenuShown; };
+    host.PrepareTable = [this] {
+        MenuShown = false;
+        timer1_.stop();
+        HideMenu();
+        std::mt19937 rng(std::random_device{}());
+        view_->Graphics().PickBack(QDate::currentDate().dayOfWeek(), rng);
+        for (int seat = 1; seat <= 2; ++seat) {
+            Game().SetSeatController(seat, nullptr);
+        }
+        SetTableItems(true);
+        SyncTimer();
+        view_->setFocus();
+    };
+    host.Notice = [this](const QString& text) { ShowNotice(text); };
+    host.Message = [this](const QString& text) { Notice(text); };
+    host.ChatOpen = [this](bool open) { SetChatOpen(open); };
+    host.PlayEffect = [this](const char* effect) { view_->PlayEffect(effect, false); };
+    // Asked by the lobby off the window's thread: the same bounds as the player dialog's.
+    host.PublicAddress = [base = OnlineBase()]() -> std::string {
+        online::TServiceLimits limits;
+        limits.ConnectMs = 3000;
+        limits.TotalMs = 5000;
+        limits.MaxBytes = 64;
+        const auto answer = online::GetFile(base + "get_ip.php", limits);
+        const auto address = answer.Ok ? PublicAddressFromAnswer(answer.Body) : std::nullopt;
+        return address ? address->toStdString() : std::string();
+    };
+    host.ChatLine = [this](int kind, const QByteArray& text) {
+        view_->AddLogLine(kind, "s" + widgets::FromCp1251(text.toStdString()));
+    };
+    tour_ = std::make_unique<tourview::TTourController>(std::move(host));
+    recorder_->OnTournamentLobby = [this] { tour_->AfterGame(); };
+    recorder_->OnTournamentResult = [this]() -> std::optional<std::pair<long long, long long>> {
+        const auto result = tour_->SessionResult();
+        if (!result) {
+            return std::nullopt;
+        }
+        return std::make_pair(result->Score, result->Rating);
+    };
 }
 
 void TForm1::RoundFinished() {

@@ -58,6 +58,9 @@ class TGifRecorder;
 namespace playview {
 class TPlayAids;
 }
+namespace tourview {
+class TTourController;
+}
 namespace media {
 class TMusicPlayer;
 class TRadioControl;
@@ -177,6 +180,8 @@ public:
     // rating play chosen and the service took the provisional record.
     void AccountClick(bool ratedStart = false);
     void WorldTopClick();
+    // The online tournament: lobby, table session, pictures.
+    tourview::TTourController& Tour() const { return *tour_; }
     // The service base: $MORVANE_SERVICE, else the settings file's address.
     std::string OnlineBase() const;
 
@@ -375,6 +380,9 @@ private:
     bool startReported_ = false;
     // Whether the club's label lets the start be reported.
     bool startReportAllowed_ = false;
+    std::unique_ptr<tourview::TTourController> tour_;
+    // The tournament controller made and told what the window owns.
+    void BuildTour();
     // The second clock's figures as last read, with the time each was asked.
     std::array<TClockFigure, 7> figures_{};
     std::array<qint64, 7> figureAsked_{};

@@ -12,6 +12,11 @@ bool TSessionRecords::UpdateAccountGame(const engine::TableState& state) {
 }
 
 double TSessionRecords::NewRating(const engine::TableState& state) {
+    if (state.OnlineMode && OnTournamentResult) {
+        if (const auto result = OnTournamentResult()) {
+            return static_cast<double>(result->second);
+        }
+    }
     if (state.AccountState == 3 && OnAccountRating) {
         return OnAccountRating();
     }
@@ -24,6 +29,11 @@ void TSessionRecords::WriteHistory(const engine::SessionSummary& summary) {
     entry.HName = summary.PlayerName;
     entry.HKon = summary.SessionGames;
     entry.HRes = summary.SessionScore;
+    if (summary.Mode == engine::GameMode::Tourney && OnTournamentResult) {
+        if (const auto result = OnTournamentResult()) {
+            entry.HRes = static_cast<std::int32_t>(result->first);
+        }
+    }
     entry.HRei = summary.Rating;
     entry.Ac = static_cast<std::uint8_t>(summary.Mode);
     const records::HisStr entries[1] = {entry};
@@ -86,6 +96,10 @@ void TSessionRecords::SubmitRatingCycle(const engine::TableState& state, const e
     }
 }
 
-void TSessionRecords::ShowTournamentLobby() {}
+void TSessionRecords::ShowTournamentLobby() {
+    if (OnTournamentLobby) {
+        OnTournamentLobby();
+    }
+}
 
 }  // namespace shell

@@ -8,6 +8,8 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <string>
 
 #include "club/club_session.h"
@@ -48,6 +50,12 @@ public:
     std::function<void(const engine::TableState&)> OnRatingCycle;
     // The session's figures r[1..12] for the service's statistics.
     std::function<void(const std::array<long long, 13>&)> OnStatistics;
+    // "Exit to menu" after an online tournament game: the lobby comes again.
+    std::function<void()> OnTournamentLobby;
+    // An online game's result as the service recorded it (score change,
+    // new tournament rating); none when it could not be read, and the
+    // table's own result is written.
+    std::function<std::optional<std::pair<long long, long long>>()> OnTournamentResult;
 
     const records::TRecordResult& LastRecord() const { return last_; }
     bool LastHistorySaved() const { return historySaved_; }

@@ -10,6 +10,13 @@
 // rounds=K" at the end; a joiner then waits up to 30 s for the host to
 // close. A broken session exits with 1 and the reason on stderr, bad
 // arguments with 2.
+//   morvane-bot online --service URL --nick N --password P [--table T]
+//                      [--games K] [--wait S] [--tick MS] [--pad-hash] [--trace FILE]
+// logs in to the game service, takes the next free seat of table T (or of
+// the first table with one), plays K games (default 1) at the tournament
+// tables with the computer player and prints one line per game (see
+// online_player.h). --pad-hash writes moves with "#" in their fillers;
+// --trace writes every action with its time.
 #include <QCoreApplication>
 #include <QHostAddress>
 #include <QTimer>
@@ -21,6 +28,7 @@
 #include <vector>
 
 #include "morvane-bot/bot_table.h"
+#include "morvane-bot/online_player.h"
 #include "net/lan_session.h"
 
 namespace {
@@ -30,7 +38,9 @@ constexpr int BadArguments = 2;
 
 const char* const Usage =
     "usage: morvane-bot lan --host PORT --name N [--wait S] [--bind ADDRESS] [--tick MS]\n"
-    "       morvane-bot lan --join HOST:PORT --name N [--wait S] [--tick MS]\n";
+    "       morvane-bot lan --join HOST:PORT --name N [--wait S] [--tick MS]\n"
+    "       morvane-bot online --service URL --nick N --password P [--table T] [--games K]\n"
+    "                          [--wait S] [--tick MS] [--pad-hash] [--trace FILE]\n";
 
 std::optional<long> Number(const std::string& text, long lo, long hi) {
     if (text.empty() || text.size() > 9) {
@@ -58,9 +68,72 @@ struct Arguments {
     int TickMs = 200;
 };
 
+std::optional<bot::TOnlineOptions> ReadOnline(int argc, char** argv, std::string& error) {
+    std::map<std::string, std::string> options;
+    bot::TOnlineOptions o;
+    for (int i = 2; i < argc; ++i) {
+        const std::string name = argv[i];
+        if (name == "--pad-hash") {
+            o.PadWithHashes = true;
+            continue;
+        }
+        if (name != "--service" && name != "--nick" && name != "--password" && name != "--table" &&
+            name != "--games" && name != "--wait" && name != "--tick" && name != "--trace") {
+            error = "unknown option " + name;
+            return std::nullopt;
+        }
+        if (i + 1 >= argc || options.count(name)) {
+            error = name + (i + 1 >= argc ? " needs a value" : " given twice");
+            return std::nullopt;
+        }
+        options[name] = argv[++i];
+    }
+    for (const char* needed : {"--service", "--nick", "--password"}) {
+        if (options[needed].empty()) {
+            error = std::string(needed) + " is needed";
+            return std::nullopt;
+        }
+    }
+    o.Service = options["--service"];
+    if (o.Service.rfind("http://", 0) != 0 && o.Service.rfind("https://", 0) != 0) {
+        error = "--service must be an http:// or https:// address";
+        return std::nullopt;
+    }
+    o.Nick = options["--nick"];
+    o.Password = options["--password"];
+    o.TraceFile = options["--trace"];
+    const auto table = Number(options.count("--table") ? options["--table"] : "0", 0, 10);
+    const auto games = Number(options.count("--games") ? options["--games"] : "1", 1, 100000);
+    const auto wait = Number(options.count("--wait") ? options["--wait"] : "60", 1, 3600);
+    const auto tick = Number(options.count("--tick") ? options["--tick"] : "50", 1, 10'000);
+    if (!table || !games || !wait || !tick) {
+        error = "--table is 1 to 10, --games 1 to 100000, --wait 1 to 3600 seconds, --tick 1 to 10000 ms";
+        return std::nullopt;
+    }
+    o.Table = static_cast<int>(*table);
+    o.Games = static_cast<int>(*games);
+    o.WaitSeconds = static_cast<int>(*wait);
+    o.TickMs = static_cast<int>(*tick);
+    return o;
+}
+
+int Online(const bot::TOnlineOptions& options) {
+    bot::TOnlinePlayer player(options);
+    int result = Broken;
+    QTimer::singleShot(0, [&] {
+        player.Start([&](int code) {
+            result = code;
+            // The last bytes still go out before the program ends.
+            QTimer::singleShot(200, [code] { QCoreApplication::exit(code); });
+        });
+    });
+    QCoreApplication::exec();
+    return result;
+}
+
 std::optional<Arguments> Read(int argc, char** argv, std::string& error) {
     if (argc < 2 || std::string(argv[1]) != "lan") {
-        error = "the only command is lan";
+        error = "the commands are lan and online";
         return std::nullopt;
     }
     std::map<std::string, std::string> options;
@@ -280,6 +353,14 @@ int Join(const Arguments& a) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     std::string error;
+    if (argc >= 2 && std::string(argv[1]) == "online") {
+        const auto options = ReadOnline(argc, argv, error);
+        if (!options) {
+            std::fprintf(stderr, "morvane-bot: %s\n%s", error.c_str(), Usage);
+            return BadArguments;
+        }
+        return Online(*options);
+    }
     const auto arguments = Read(argc, argv, error);
     if (!arguments) {
         std::fprintf(stderr, "morvane-bot: %s\n%s", error.c_str(), Usage);
