@@ -14,6 +14,8 @@ rounds=0 broken=0 differ=0
 start=$(date +%s.%N)
 for ((i = 1; i <= sessions; ++i)); do
     rm -f "$work"/*
+    # The host opens its log only once it runs; the loop below reads it at once.
+    : >"$work/h.err"
     "$bin" lan --host 0 --bind 127.0.0.1 --name Host --tick 1 --wait 30 >"$work/h" 2>"$work/h.err" &
     host=$!
     port=""
