@@ -85,6 +85,10 @@ public:
     virtual void MoveClockExpired() {}
     // The local seat's turn was undone: the table is as it was before its draw.
     virtual void TurnRestored() {}
+    // A move and the moves that waited for it have all been played: the
+    // table takes what else arrived meanwhile (a window's flights turn the
+    // event loop in the middle of a move).
+    virtual void TableIdle() {}
 };
 
 // A seat played by this program (the computer player): the move it makes

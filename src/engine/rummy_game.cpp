@@ -97,6 +97,7 @@ MoveCheck URummyInt::ApplyMove(int seat, const Move& move, MoveOrigin origin) {
     DrainPending();
     busy_ = false;
     events_.ControlsChanged();
+    Notify([](GameListener& l) { l.TableIdle(); });
     return MoveCheck::Ok;
 }
 

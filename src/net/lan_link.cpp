@@ -358,6 +358,7 @@ void LanJoinLink::StartJoining(std::string_view ownName) {
     s.NetClientTop = 0;
     s.AwaitingFirstDeal = true;
     splitter_ = LanStreamSplitter{};
+    held_.clear();
     faults_ = 0;
     open_ = false;
     WaitingChanged(LanWaiting::ExpectingGame);
@@ -378,16 +379,34 @@ void LanJoinLink::Bytes(std::string_view bytes) {
     if (read.Dropped > 0) {
         Log("host: " + std::to_string(read.Dropped) + " bytes that start no message dropped");
     }
-    for (const LanMessage& message : read.Messages) {
-        if (!open_) {
-            return;
-        }
-        Handle(message);
-    }
+    held_.insert(held_.end(), read.Messages.begin(), read.Messages.end());
+    TakeHeld();
     if (open_ && splitter_.Broken()) {
         End(Game().State().NetState == 1 ? LanLoss::NoGame : LanLoss::HostLeft,
             "the host sends what no host sends");
     }
+}
+
+void LanJoinLink::TakeHeld() {
+    // Messages are taken one at a time and in order: what arrives while one
+    // is handled (a deal's or a move's cards in flight) waits behind it.
+    if (draining_) {
+        return;
+    }
+    draining_ = true;
+    while (open_ && !held_.empty() && !Game().MoveInProgress()) {
+        const LanMessage message = std::move(held_.front());
+        held_.pop_front();
+        Handle(message);
+    }
+    draining_ = false;
+    if (!open_) {
+        held_.clear();
+    }
+}
+
+void LanJoinLink::TableIdle() {
+    TakeHeld();
 }
 
 void LanJoinLink::Handle(const LanMessage& message) {

@@ -9,6 +9,7 @@
 #include <array>
 #include <chrono>
 #include <map>
+#include <deque>
 #include <string>
 #include <string_view>
 
@@ -167,6 +168,8 @@ private:
 
     void Handle(const LanMessage& message);
     void Receive(const LanMessage& message);
+    void TableIdle() override;
+    void TakeHeld();
     bool DealExpected() const;
     void Fault(const std::string& what);
     void End(LanLoss loss, const std::string& reason);
@@ -174,6 +177,11 @@ private:
     LanStreamSplitter splitter_;
     std::string ownName_;
     int faults_ = 0;
+    // What the host sent while this table played a move (its cards in
+    // flight): taken in order once the move is over, so a deal never meets
+    // the last move of the round still playing.
+    std::deque<LanMessage> held_;
+    bool draining_ = false;
     bool open_ = false;
 };
 

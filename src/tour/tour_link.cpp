@@ -73,9 +73,27 @@ void TTourLink::RoundScored(const std::array<std::int32_t, 4>& seatScores, engin
 
 void TTourLink::Received(std::string_view bytes) {
     splitter_.Append(bytes);
-    for (const std::string& message : splitter_.TakeMessages()) {
+    for (std::string& message : splitter_.TakeMessages()) {
+        held_.push_back(std::move(message));
+    }
+    TakeHeld();
+}
+
+void TTourLink::TakeHeld() {
+    if (draining_) {
+        return;
+    }
+    draining_ = true;
+    while (!held_.empty() && !Game().MoveInProgress()) {
+        const std::string message = std::move(held_.front());
+        held_.pop_front();
         Handle(message);
     }
+    draining_ = false;
+}
+
+void TTourLink::TableIdle() {
+    TakeHeld();
 }
 
 void TTourLink::Handle(const std::string& message) {

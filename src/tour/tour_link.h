@@ -6,6 +6,7 @@
 // the socket writes what this link sends and feeds it what arrives.
 #pragma once
 
+#include <deque>
 #include <string>
 #include <string_view>
 
@@ -82,6 +83,8 @@ protected:
 
 private:
     void Handle(const std::string& message);
+    void TakeHeld();
+    void TableIdle() override;
     void Deal(const std::string& message);
     void Action(const std::string& record);
     // The game is over here: clocks stop, the table shows its end.
@@ -89,6 +92,11 @@ private:
 
     TTourState& state_;
     netproto::ServerStreamSplitter splitter_;
+    // Records that arrived while this table played a move (its cards in
+    // flight), taken in order once the move is over: an end of the game
+    // never stops the table in the middle of a move.
+    std::deque<std::string> held_;
+    bool draining_ = false;
     std::optional<TableEnd> lastEnd_;
 };
 

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
+#include <QTimer>
 #include <sys/socket.h>
 #include <netinet/in.h>
 #include <arpa/inet.h>
@@ -274,5 +275,40 @@ TEST(LanSession, LeavingRightAfterTheLastMoveIsNoLossWhileCardsFly) {
         EXPECT_TRUE(t.joiners[0]->losses.empty());
         EXPECT_TRUE(t.host.table.SessionOver());
         EXPECT_TRUE(t.joiners[0]->table.SessionOver());
+    }
+}
+
+// Programs tick on their own timers as morvane-bot and the window do. The
+// host plays without flights and deals the second round the moment the
+// first is over, while the joiner's cards for the round's last move are
+// still in flight: the deal waits for that move, and the session goes on.
+TEST(LanSession, TheHostsNextDealWaitsForTheJoinersLastFlight) {
+    Table t(1);
+    Program& joiner = *t.joiners[0];
+    joiner.table.FlyCards([] { SpinFor(10); });
+    std::vector<QString> joinerLog;
+    QObject::connect(t.sessions[0].get(), &net::LanJoinSession::LogLine,
+                     [&joinerLog](const QString& line) { joinerLog.push_back(line); });
+    QTimer hostTimer;
+    QObject::connect(&hostTimer, &QTimer::timeout, [&] {
+        t.host.table.Tick();
+        if (!t.host.table.SessionOver() && t.host.table.Game().MayDealNext()) t.host.table.Game().NextGame();
+    });
+    QTimer joinerTimer;
+    QObject::connect(&joinerTimer, &QTimer::timeout, [&] { joiner.table.Tick(); });
+    t.host.table.SitDown("Hostess");
+    hostTimer.start(1);
+    joinerTimer.start(1);
+    const bool over = SpinUntil(
+        [&] { return t.host.table.SessionOver() && joiner.table.SessionOver() && t.AllAgree(); }, 60000);
+    hostTimer.stop();
+    joinerTimer.stop();
+    ASSERT_TRUE(over) << "host round " << int(t.host.table.State().SessionGameNo) << ", joiner round "
+                      << int(joiner.table.State().SessionGameNo);
+    EXPECT_EQ(joiner.table.State().SessionGameNo, 2);
+    EXPECT_TRUE(t.host.losses.empty());
+    EXPECT_TRUE(joiner.losses.empty());
+    for (const QString& line : joinerLog) {
+        EXPECT_FALSE(line.startsWith("host:")) << line.toStdString();
     }
 }
