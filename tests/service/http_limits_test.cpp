@@ -17,7 +17,10 @@
 
 namespace {
 
-constexpr long MaxRssMiB = 100;
+// What the abuse may add to the service's memory, over what it holds once
+// started (about 25 MiB; more in a sanitized build, whose shadow memory
+// grows with the heap, so the bound is on the growth, not the total).
+constexpr long MaxGrowthMiB = 75;
 
 int Connect(int port, const char* from = nullptr) {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -101,6 +104,7 @@ void RaiseOwnDescriptorLimit() {
 TEST(HttpLimits, OversizedBodiesAndHeadsAreRefusedUnread) {
     harness::ServiceProcess service;
     ASSERT_TRUE(service.Running()) << service.Error();
+    const long base = service.RssMiB();
     struct Case {
         const char* what;
         std::string head;
@@ -123,7 +127,7 @@ TEST(HttpLimits, OversizedBodiesAndHeadsAreRefusedUnread) {
         EXPECT_LT(sent, c.filler) << c.what << ": the service kept reading";
         const long rss = service.RssMiB();
         EXPECT_GT(rss, 0);
-        EXPECT_LT(rss, MaxRssMiB) << c.what;
+        EXPECT_LT(rss - base, MaxGrowthMiB) << c.what;
         const std::string answer = Drain(fd, 1000);
         if (!answer.empty()) {   // a refusal may be lost to the reset of a flood
             EXPECT_EQ(answer.rfind(c.status, 0), 0u) << c.what << ": " << answer.substr(0, 40);
@@ -206,6 +210,7 @@ TEST(HttpLimits, ThousandsOfIdleConnectionsLeaveOthersServed) {
     RaiseOwnDescriptorLimit();
     harness::ServiceProcess service({}, {"--max-per-address", "5000", "--max-connections", "4000"});
     ASSERT_TRUE(service.Running()) << service.Error();
+    const long base = service.RssMiB();
     std::vector<int> idle;
     for (int i = 0; i < 3000; ++i) {
         const int fd = Connect(service.HttpPort());
@@ -218,7 +223,7 @@ TEST(HttpLimits, ThousandsOfIdleConnectionsLeaveOthersServed) {
     harness::TcpClient other(service.HttpPort(), "127.0.0.2");
     ASSERT_TRUE(other.Send("GET /health HTTP/1.1\r\nHost: x\r\n\r\n"));
     EXPECT_NE(other.ReadSome(5000).find("200 OK"), std::string::npos);
-    EXPECT_LT(service.RssMiB(), MaxRssMiB);
+    EXPECT_LT(service.RssMiB() - base, MaxGrowthMiB);
     for (int fd : idle) {
         ::close(fd);
     }
@@ -246,6 +251,7 @@ TEST(HttpLimits, ConnectionsBeyondTheCapAreTurnedAway) {
 TEST(HttpLimits, DownloadsStreamToClientsThatDoNotRead) {
     harness::ServiceProcess service;
     ASSERT_TRUE(service.Running()) << service.Error();
+    const long base = service.RssMiB();
     {
         std::ofstream big(service.DataDir() + "/QulCards06A.dll", std::ios::binary);
         const std::string block(1 << 20, 'c');
@@ -264,7 +270,7 @@ TEST(HttpLimits, DownloadsStreamToClientsThatDoNotRead) {
         stalled.push_back(fd);
     }
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    EXPECT_LT(service.RssMiB(), MaxRssMiB);
+    EXPECT_LT(service.RssMiB() - base, MaxGrowthMiB);
     EXPECT_EQ(service.Get("/health").Status, 200);
     // A reader gets the whole file.
     const int reader = Connect(service.HttpPort());
