@@ -81,9 +81,26 @@ std::string ResourceFileProblem(std::string_view bytes) {
     const std::uint64_t nodeSize = version >= 2 ? 22 : 14;
 
     const auto nodeAt = [&](std::uint64_t index) { return tree + index * nodeSize; };
+    // A name lies inside the file and is one path element: not empty, not
+    // "." or "..", at most MaxNameLength characters, no "/" and no NUL.
     const auto nameFits = [&](std::uint32_t offset) {
         const std::uint64_t at = names + offset;
-        return file.Has(at, 6) && file.Has(at + 6, 2ull * file.U16(at));
+        if (!file.Has(at, 6)) {
+            return false;
+        }
+        const std::uint16_t length = file.U16(at);
+        if (length == 0 || length > MaxNameLength || !file.Has(at + 6, 2ull * length)) {
+            return false;
+        }
+        int dots = 0;
+        for (std::uint16_t i = 0; i < length; ++i) {
+            const std::uint16_t c = file.U16(at + 6 + 2ull * i);
+            if (c == '/' || c == 0) {
+                return false;
+            }
+            dots += c == '.';
+        }
+        return !(dots == length && length <= 2);
     };
 
     // Directories to visit, by node index; every node is looked at once.
@@ -99,7 +116,7 @@ std::string ResourceFileProblem(std::string_view bytes) {
         }
         const std::uint16_t flags = file.U16(at + 4);
         if (index != 0 && !nameFits(file.U32(at))) {
-            return "a name lies outside the file";
+            return "a name lies outside the file or is no file name";
         }
         if (index == 0 && (flags & DirectoryFlag) == 0) {
             return "the root is not a folder";
@@ -146,7 +163,7 @@ std::string ResourceFileProblem(std::string_view bytes) {
             }
             seen[child] = true;
             if (!nameFits(file.U32(nodeAt(child)))) {
-                return "a name lies outside the file";
+                return "a name lies outside the file or is no file name";
             }
             pending.push_back(static_cast<std::uint32_t>(child));
         }

@@ -14,9 +14,11 @@ namespace widgets {
 // Bounds on what a library may hold.
 inline constexpr std::uint32_t MaxLibraryEntries = 100'000;
 inline constexpr std::uint32_t MaxUnpackedEntryBytes = 64u << 20;
+inline constexpr std::uint16_t MaxNameLength = 255;
 
 // Empty when `bytes` is a resource file whose every entry, name and data
-// block reachable from the root lies inside it, with no directory reached
+// block reachable from the root lies inside it, every name one plain path
+// element (no "/", ".", ".." or NUL), with no directory reached
 // twice and no entry unpacking to more than MaxUnpackedEntryBytes;
 // otherwise what is wrong with it.
 std::string ResourceFileProblem(std::string_view bytes);

@@ -81,7 +81,18 @@ TEST(ResourceCheck, PackedFilesPassAndDamagedOnesAreRefusedWithTheReason) {
         {"the root among its own children", [](std::string& b) { Put32(b, Node(b, 0) + 10, 0); },
          "an entry belongs to two folders"},
         {"a name beyond the end", [](std::string& b) { Put32(b, Node(b, 1), 0x00FFFFFF); },
-         "a name lies outside the file"},
+         "a name lies outside the file or is no file name"},
+        {"a name \"..\"",
+         [](std::string& b) {
+             const std::size_t name = Get32(b, 16) + Get32(b, Node(b, 1));
+             Put16(b, name, 2);
+             Put16(b, name + 6, '.');
+             Put16(b, name + 8, '.');
+         },
+         "a name lies outside the file or is no file name"},
+        {"a name with a slash",
+         [](std::string& b) { Put16(b, Get32(b, 16) + Get32(b, Node(b, 1)) + 6, '/'); },
+         "a name lies outside the file or is no file name"},
         {"a data block beyond the end", [](std::string& b) { Put32(b, Node(b, FirstFile(b)) + 10, 0x00FFFFFF); },
          "a data block lies outside the file"},
         {"a data block longer than the file",
