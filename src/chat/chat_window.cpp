@@ -1,7 +1,6 @@
 #include "chat/chat_window.h"
 
 #include <QDateTime>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -12,6 +11,7 @@
 #include "online/account_rules.h"
 #include "online/passport_dialog.h"
 #include "online/service_wait.h"
+#include "widgets/click.h"
 #include "widgets/resources.h"
 #include "widgets/texts.h"
 
@@ -148,19 +148,10 @@ TFormChat::TFormChat(online::TOnlineContext& context, TNewsChat& state, QWidget*
         state_.Chat.AutoOpen = on;
         SaveChatFile();
     });
-    struct TRefreshClick : QObject {
-        TFormChat* Form;
-        explicit TRefreshClick(TFormChat* form) : QObject(form), Form(form) {}
-        bool eventFilter(QObject*, QEvent* e) override {
-            if (e->type() == QEvent::MouseButtonRelease) {
-                Form->Image3()->hide();
-                Form->ShowChatMessages();
-                return true;
-            }
-            return false;
-        }
-    };
-    image3_->installEventFilter(new TRefreshClick(this));
+    widgets::OnClick(image3_, [this] {
+        image3_->hide();
+        ShowChatMessages();
+    });
     timer1_.setInterval(ChatTimerMs);
     connect(&timer1_, &QTimer::timeout, this, &TFormChat::Timer1Timer);
     timer1_.start();

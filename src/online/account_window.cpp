@@ -19,6 +19,7 @@
 
 #include "online/service_wait.h"
 #include "paths/paths.h"
+#include "widgets/click.h"
 #include "widgets/resources.h"
 #include "widgets/texts.h"
 #include "words/words.h"
@@ -598,21 +599,12 @@ TFAcc2::TFAcc2(TOnlineContext& context, QWidget* parent) : QDialog(parent), cont
                    }
                },
                512 * 1024);
-    struct TClick : QObject {
-        TFAcc2* Form;
-        explicit TClick(TFAcc2* form) : QObject(form), Form(form) {}
-        bool eventFilter(QObject*, QEvent* e) override {
-            if (e->type() == QEvent::MouseButtonRelease) {
-                const QString file = QFileDialog::getOpenFileName(Form, QString(), QString(), "JPEG (*.jpg *.jpeg)");
-                if (!file.isEmpty()) {
-                    Form->ChoosePhoto(file);
-                }
-                return true;
-            }
-            return false;
+    widgets::OnClick(photo_, [this] {
+        const QString file = QFileDialog::getOpenFileName(this, QString(), QString(), "JPEG (*.jpg *.jpeg)");
+        if (!file.isEmpty()) {
+            ChoosePhoto(file);
         }
-    };
-    photo_->installEventFilter(new TClick(this));
+    });
     update_ = new QPushButton(widgets::UiWord(275), this);
     update_->setObjectName("UpdateInfo");
     update_->setEnabled(false);

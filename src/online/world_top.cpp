@@ -10,6 +10,7 @@
 #include "online/passport_dialog.h"
 #include "online/service_requests.h"
 #include "online/service_wait.h"
+#include "widgets/click.h"
 #include "widgets/resources.h"
 #include "widgets/texts.h"
 
@@ -267,20 +268,11 @@ TFormServerRead::TFormServerRead(TOnlineContext& context, bool skinned, QWidget*
     timer1_.setSingleShot(true);
     connect(&timer1_, &QTimer::timeout, image3_, &QLabel::show);
     timer1_.start();
-    struct TClick : QObject {
-        TFormServerRead* Form;
-        explicit TClick(TFormServerRead* form) : QObject(form), Form(form) {}
-        bool eventFilter(QObject*, QEvent* e) override {
-            if (e->type() == QEvent::MouseButtonRelease) {
-                Form->RefreshPicture()->hide();
-                Form->Redraw();
-                Form->Timer1().start();
-                return true;
-            }
-            return false;
-        }
-    };
-    image3_->installEventFilter(new TClick(this));
+    widgets::OnClick(image3_, [this] {
+        image3_->hide();
+        Redraw();
+        timer1_.start();
+    });
     Redraw();
 }
 
