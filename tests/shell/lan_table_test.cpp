@@ -55,6 +55,25 @@ QTimer* OnEachModal(std::function<void(T*)> act) {
     return timer;
 }
 
+// The window joins the host on the loopback as "Guest": the title, "New
+// Player", the player dialog in network mode as a client, Ok.
+void JoinAsGuest(shell::TForm1& form, quint16 hostPort) {
+    const QString port = QString::number(hostPort);
+    std::unique_ptr<QTimer> password(OnEachModal<shell::TFormPassword>([port](shell::TFormPassword* dialog) {
+        if (dialog->NetRole() == 2) {
+            return;
+        }
+        dialog->Edit1->setText("Guest");
+        QTest::mouseClick(dialog->ClientItem, Qt::LeftButton);
+        dialog->Edit4->setText("127.0.0.1");
+        dialog->Edit5->setText(port);
+        QTimer::singleShot(0, dialog->Button1, [dialog] { QTest::mouseClick(dialog->Button1, Qt::LeftButton); });
+    }));
+    QTest::mouseClick(form.TitleScreen(), Qt::LeftButton, {}, form.TitleScreen()->rect().center());
+    QTest::mouseClick(form.MenuButtons().NewPlayerButton(), Qt::LeftButton, {},
+                      form.MenuButtons().NewPlayerButton()->rect().center());
+}
+
 TEST(LanAddress, FourShortGroupsBetweenThreeDots) {
     struct Case {
         const char* address;
@@ -334,21 +353,7 @@ TEST(LanTable, WindowJoinsTakesTheHostsDealAndLosesTheHost) {
     QObject::connect(&hostSession, &net::LanHostSession::PlayerSeated,
                      [&host](int, const QByteArray&) { QTimer::singleShot(0, [&host] { host.SitDown("Boss"); }); });
 
-    const QString port = QString::number(hostSession.Port());
-    std::unique_ptr<QTimer> password(OnEachModal<shell::TFormPassword>([port](shell::TFormPassword* dialog) {
-        if (dialog->NetRole() == 2) {
-            return;
-        }
-        dialog->Edit1->setText("Guest");
-        QTest::mouseClick(dialog->ClientItem, Qt::LeftButton);
-        dialog->Edit4->setText("127.0.0.1");
-        dialog->Edit5->setText(port);
-        QTimer::singleShot(0, dialog->Button1, [dialog] { QTest::mouseClick(dialog->Button1, Qt::LeftButton); });
-    }));
-    QTest::mouseClick(form.TitleScreen(), Qt::LeftButton, {}, form.TitleScreen()->rect().center());
-    QTest::mouseClick(form.MenuButtons().NewPlayerButton(), Qt::LeftButton, {},
-                      form.MenuButtons().NewPlayerButton()->rect().center());
-    password.reset();
+    JoinAsGuest(form, hostSession.Port());
     ASSERT_FALSE(form.MenuShown);
     EXPECT_EQ(form.Settings.LanAddress, "127.0.0.1");
     EXPECT_EQ(form.Game().State().NetRole, 2);
@@ -473,21 +478,7 @@ TEST(LanTable, WindowJoinerPlaysOnAfterADeadHeat) {
     ASSERT_TRUE(hostSession.Listen(QHostAddress::LocalHost, 0, "Boss", &error)) << error.toStdString();
     QObject::connect(&hostSession, &net::LanHostSession::PlayerSeated,
                      [&host](int, const QByteArray&) { QTimer::singleShot(0, [&host] { host.SitDown("Boss"); }); });
-    const QString port = QString::number(hostSession.Port());
-    std::unique_ptr<QTimer> password(OnEachModal<shell::TFormPassword>([port](shell::TFormPassword* dialog) {
-        if (dialog->NetRole() == 2) {
-            return;
-        }
-        dialog->Edit1->setText("Guest");
-        QTest::mouseClick(dialog->ClientItem, Qt::LeftButton);
-        dialog->Edit4->setText("127.0.0.1");
-        dialog->Edit5->setText(port);
-        QTimer::singleShot(0, dialog->Button1, [dialog] { QTest::mouseClick(dialog->Button1, Qt::LeftButton); });
-    }));
-    QTest::mouseClick(form.TitleScreen(), Qt::LeftButton, {}, form.TitleScreen()->rect().center());
-    QTest::mouseClick(form.MenuButtons().NewPlayerButton(), Qt::LeftButton, {},
-                      form.MenuButtons().NewPlayerButton()->rect().center());
-    password.reset();
+    JoinAsGuest(form, hostSession.Port());
     ASSERT_EQ(form.Game().State().NetRole, 2);
 
     std::vector<std::string> hostLines;
